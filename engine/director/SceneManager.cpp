@@ -1,0 +1,148 @@
+#include "engine/director/SceneManager.h"
+
+#include <typeinfo>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/context/Context.h"
+#include "engine/director/Transition.h"
+#include "engine/platform/RenderBackend.h"
+#include "engine/scene/Layer.h"
+#include "engine/scheduler/Scheduler.h"
+
+#include <cxxabi.h>
+
+namespace engine {
+
+namespace {
+// The class name of a scene's content (the layer a createScene wrapped), for the trace.
+std::string sceneLabel(const Scene& scene) {
+    const Node* shown = scene.getChildren().empty() ? &scene : scene.getChildren().front();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*shown).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(*shown).name();
+    std::free(demangled);
+    return name;
+}
+}  // namespace
+
+SceneManager::SceneManager() = default;
+
+SceneManager::~SceneManager() { end(); }
+
+void SceneManager::runWithScene(Scene* scene) { replaceScene(scene); }
+
+void SceneManager::replaceScene(Scene* scene) {
+    if (!scene || scene == next_) return;
+    scene->retain();
+    if (next_) next_->release();
+    next_ = scene;
+}
+
+void SceneManager::pause() { paused_ = true; }
+void SceneManager::resume() { paused_ = false; }
+
+void SceneManager::end() {
+    if (next_) {
+        next_->release();
+        next_ = nullptr;
+    }
+    if (running_) {
+        Scene* old = running_;
+        running_ = nullptr;
+        if (old->isRunning()) {
+            old->onExitTransitionDidStart();
+            old->onExit();
+        }
+        old->cleanup();
+        old->release();
+    }
+}
+
+void SceneManager::setFrameSize(Size pixels) {
+    if (pixels.width > 0 && pixels.height > 0) frameSize_ = pixels;
+}
+
+void SceneManager::setDesignResolutionSize(float width, float height) {
+    if (width <= 0 || height <= 0) return;
+    designSize_ = {width, height};
+    designSet_ = true;
+}
+
+Size SceneManager::getWinSize() const { return designSet_ ? designSize_ : frameSize_; }
+
+Vec2 SceneManager::getFitScale() const {
+    const Size win = getWinSize();
+    return {frameSize_.width / win.width, frameSize_.height / win.height};
+}
+
+Vec2 SceneManager::convertToGL(Vec2 view) const {
+    const Vec2 scale = getFitScale();
+    return {view.x / scale.x, getWinSize().height - view.y / scale.y};
+}
+
+Vec2 SceneManager::convertToView(Vec2 gl) const {
+    const Vec2 scale = getFitScale();
+    return {gl.x * scale.x, (getWinSize().height - gl.y) * scale.y};
+}
+
+void SceneManager::setRenderBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+
+void SceneManager::setNextScene() {
+    Scene* incoming = next_;
+    next_ = nullptr;
+    const bool incomingIsTransition = dynamic_cast<TransitionScene*>(incoming) != nullptr;
+    Trace& trace = context().trace();
+    if (trace.enabled()) {
+        const auto* transition = dynamic_cast<TransitionScene*>(incoming);
+        trace.record(transition ? "transition started " + sceneLabel(*transition->getInScene())
+                                : "scene replaced " + sceneLabel(*incoming));
+    }
+    Scene* old = running_;
+    running_ = incoming;
+    if (old) {
+        // A transition takes over its outgoing scene and exits it when it ends.
+        if (!incomingIsTransition) {
+            old->onExitTransitionDidStart();
+            old->onExit();
+            old->cleanup();
+        }
+        old->release();
+    }
+    // The incoming scene of a finished transition is already running.
+    if (!incoming->isRunning()) {
+        incoming->onEnter();
+        incoming->onEnterTransitionDidFinish();
+    }
+}
+
+void SceneManager::mainLoop(float dt) {
+    Context& engine = context();
+    if (next_) setNextScene();
+    ++frames_;
+    gameTime_ += dt;
+    engine.trace().setClock(frames_, gameTime_);
+    if (!paused_) {
+        engine.actions().update(dt);
+        engine.scheduler().update(dt);
+    }
+    if (drawing_ && running_) {
+        visitInto(*running_, drawList_);
+        if (backend_) backend_->drawFrame(drawList_);
+    }
+    engine.pool().drain();
+}
+
+void SceneManager::visitInto(Node& root, DrawList& list) {
+    list.clear();
+    const AffineTransform parent = root.getParent() ? root.getParent()->getNodeToWorldTransform()
+                                                    : AffineTransform::identity();
+    root.visit(list, parent);
+    list.finish();
+}
+
+std::vector<Node*> SceneManager::inputRoots() const {
+    if (!running_) return {};
+    return {running_};
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+// Runs one scene at a time and drives the frame. One frame (mainLoop) does, in order:
+//   1. a scene replaced since the last frame takes over (old scene exits and is cleaned up, new enters);
+//   2. unless paused: actions, then per-frame updates, then timers advance by dt;
+//   3. when drawing is on: the running scene is visited into the draw list and handed to the backend;
+//   4. the autorelease pool is drained.
+// Design resolution uses exact fit: the design space is stretched to the frame, x and y independently.
+// Depends on: scene, scheduler, actions, input, platform/RenderBackend.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/scene/DrawList.h"
+
+namespace engine {
+
+class Scene;
+class Node;
+class RenderBackend;
+
+class SceneManager {
+public:
+    SceneManager();
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    // Runs the first scene (at the start of the next frame).
+    void runWithScene(Scene* scene);
+    // Replaces the running scene at the start of the next frame; a transition scene plays first.
+    void replaceScene(Scene* scene);
+    // The running scene (a transition while one plays), or null.
+    Scene* getRunningScene() const { return running_; }
+    // The scene that takes over at the next frame, or null.
+    Scene* getNextScene() const { return next_; }
+    // Stops every timer and action (drawing goes on) until resume.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // Tears down the running scene now (the context does this when it goes).
+    void end();
+
+    // Device frame in pixels; before a design resolution is set, the window size is the frame size.
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const { return frameSize_; }
+    // The design space (exact fit).
+    void setDesignResolutionSize(float width, float height);
+    Size getDesignResolutionSize() const { return designSize_; }
+    // The size scenes lay out in: the design size once set, else the frame size.
+    Size getWinSize() const;
+    Size getVisibleSize() const { return getWinSize(); }
+    Vec2 getVisibleOrigin() const { return {}; }
+    // Frame pixels per design point, x and y.
+    Vec2 getFitScale() const;
+    // View coordinates (frame pixels, origin top left) to GL coordinates (design points, origin bottom left).
+    Vec2 convertToGL(Vec2 view) const;
+    // The inverse of convertToGL.
+    Vec2 convertToView(Vec2 gl) const;
+
+    // Seconds per frame the loop aims for.
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+
+    // One frame of dt seconds.
+    void mainLoop(float dt);
+    uint64_t getTotalFrames() const { return frames_; }
+    // Game seconds since the context started (sum of frame dts).
+    double getGameTime() const { return gameTime_; }
+
+    // Drawing: off by default in tests; when on, each frame is visited into the draw list.
+    void setDrawingEnabled(bool enabled) { drawing_ = enabled; }
+    bool isDrawingEnabled() const { return drawing_; }
+    void setRenderBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend* renderBackend() const { return backend_.get(); }
+    // The last frame's draw list (after a drawn frame).
+    const DrawList& drawList() const { return drawList_; }
+    // Visits a node tree into a list (finished), e.g. for an off-screen capture.
+    void visitInto(Node& root, DrawList& list);
+
+    // The scene roots input is delivered to, in draw order.
+    std::vector<Node*> inputRoots() const;
+
+private:
+    void setNextScene();
+
+    Scene* running_ = nullptr;
+    Scene* next_ = nullptr;
+    bool paused_ = false;
+    Size frameSize_{1024, 768};
+    Size designSize_;
+    bool designSet_ = false;
+    double animationInterval_ = 1.0 / 60.0;
+    uint64_t frames_ = 0;
+    double gameTime_ = 0;
+    bool drawing_ = false;
+    DrawList drawList_;
+    std::unique_ptr<RenderBackend> backend_;
+};
+
+}  // namespace engine

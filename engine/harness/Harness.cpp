@@ -1,0 +1,108 @@
+#include "engine/harness/Harness.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/director/Application.h"
+#include "engine/director/SceneManager.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Layer.h"
+
+namespace engine::testing {
+
+namespace {
+std::string makeTempDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "marevelle-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+}  // namespace
+
+Harness::Harness() : Harness(Options{}) {}
+
+Harness::Harness(const Options& options) : dataDir_(makeTempDirectory()) {
+    context_.log().setEcho(options.echoLog);
+    context_.log().setCapture(true);
+    context_.trace().setCapture(true);
+    context_.random().seed(options.seed);
+    context_.files().setWritablePath(dataDir_);
+    SceneManager& scenes = context_.sceneManager();
+    scenes.setFrameSize(options.frameSize);
+    if (options.designSize.width > 0 && options.designSize.height > 0) {
+        scenes.setDesignResolutionSize(options.designSize.width, options.designSize.height);
+    }
+    scenes.setDrawingEnabled(options.drawing);
+}
+
+Harness::~Harness() {
+    context_.sceneManager().end();
+    std::error_code error;
+    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, error);
+}
+
+void Harness::runScene(Scene* scene) { context_.sceneManager().runWithScene(scene); }
+
+void Harness::advanceFrames(int frames) {
+    for (int i = 0; i < frames; ++i) context_.sceneManager().mainLoop(kFrame);
+}
+
+void Harness::advance(double seconds) { advanceFrames(static_cast<int>(std::lround(seconds * 60.0))); }
+
+uint64_t Harness::frame() const { return const_cast<Context&>(context_).sceneManager().getTotalFrames(); }
+double Harness::time() const { return const_cast<Context&>(context_).sceneManager().getGameTime(); }
+
+Vec2 Harness::toView(Vec2 design) const { return const_cast<Context&>(context_).sceneManager().convertToView(design); }
+
+void Harness::touchDown(Vec2 design) { context_.events().touchBegan(toView(design)); }
+void Harness::touchMove(Vec2 design) { context_.events().touchMoved(toView(design)); }
+void Harness::touchUp(Vec2 design) { context_.events().touchEnded(toView(design)); }
+
+void Harness::tap(Vec2 design) {
+    touchDown(design);
+    touchUp(design);
+}
+
+void Harness::drag(const std::vector<Vec2>& path, bool release) {
+    if (path.empty()) return;
+    touchDown(path.front());
+    for (size_t i = 1; i < path.size(); ++i) {
+        advanceFrames(1);
+        touchMove(path[i]);
+    }
+    if (release) touchUp(path.back());
+}
+
+void Harness::pressKey(KeyCode key) { context_.events().keyPressed(key); }
+void Harness::releaseKey(KeyCode key) { context_.events().keyReleased(key); }
+
+void Harness::backKey() {
+    pressKey(KeyCode::Back);
+    releaseKey(KeyCode::Back);
+}
+
+void Harness::background() {
+    if (Application* app = Application::getInstance()) {
+        app->applicationDidEnterBackground();
+    } else {
+        context_.sceneManager().pause();
+    }
+}
+
+void Harness::foreground() {
+    if (Application* app = Application::getInstance()) {
+        app->applicationWillEnterForeground();
+    } else {
+        context_.sceneManager().resume();
+    }
+}
+
+Node* Harness::runningRoot() const { return const_cast<Context&>(context_).sceneManager().getRunningScene(); }
+
+Node* Harness::findByName(const std::string& name) const {
+    Node* root = runningRoot();
+    if (!root) return nullptr;
+    return root->getName() == name ? root : root->findDescendantByName(name);
+}
+
+}  // namespace engine::testing

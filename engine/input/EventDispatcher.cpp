@@ -1,0 +1,191 @@
+#include "engine/input/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/context/Context.h"
+#include "engine/director/SceneManager.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+TouchListener* TouchListener::create() { return createObject<TouchListener>(); }
+KeyboardListener* KeyboardListener::create() { return createObject<KeyboardListener>(); }
+
+EventDispatcher::~EventDispatcher() { removeAllListeners(); }
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) return;
+    if (listener->registered_) {
+        logError("event listener added twice; add a new listener instead");
+        return;
+    }
+    listener->retain();
+    listener->registered_ = true;
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    listeners_.push_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (!listener) return;
+    if (listener->registered_) {
+        logError("event listener added twice; add a new listener instead");
+        return;
+    }
+    if (priority == 0) {
+        logError("fixed listener priority 0 is reserved for scene-graph listeners; using 1");
+        priority = 1;
+    }
+    listener->retain();
+    listener->registered_ = true;
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = priority;
+    listeners_.push_back(listener);
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+    if (it == listeners_.end()) return;
+    listeners_.erase(it);
+    listener->registered_ = false;
+    listener->node_ = nullptr;
+    listener->release();
+}
+
+void EventDispatcher::removeListenersForTarget(Node* node) {
+    if (!node) return;
+    std::vector<EventListener*> gone;
+    std::erase_if(listeners_, [&](EventListener* listener) {
+        if (listener->node_ != node) return false;
+        gone.push_back(listener);
+        return true;
+    });
+    for (EventListener* listener : gone) {
+        listener->registered_ = false;
+        listener->node_ = nullptr;
+        listener->release();
+    }
+}
+
+void EventDispatcher::removeAllListeners() {
+    std::vector<EventListener*> gone;
+    gone.swap(listeners_);
+    for (EventListener* listener : gone) {
+        listener->registered_ = false;
+        listener->node_ = nullptr;
+        listener->release();
+    }
+}
+
+void EventDispatcher::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    Trace& trace = context().trace();
+    if (trace.enabled()) trace.record(enabled ? "input on" : "input off");
+}
+
+std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) const {
+    std::vector<EventListener*> result;
+    bool anyNode = false;
+    for (EventListener* listener : listeners_) {
+        if (listener->type() != type) continue;
+        result.push_back(listener);
+        anyNode |= listener->node_ != nullptr;
+    }
+    // Draw order of the running scene graph: the node drawn last (highest global z, then latest in the
+    // visit) gets events first.
+    std::unordered_map<const Node*, std::pair<float, size_t>> rank;
+    if (anyNode) {
+        std::vector<Node*> order;
+        for (Node* root : context().sceneManager().inputRoots()) root->collectDrawOrder(order);
+        rank.reserve(order.size());
+        for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = {order[i]->getGlobalZOrder(), i};
+    }
+    std::erase_if(result, [&](EventListener* l) { return l->node_ && !rank.contains(l->node_); });
+    auto group = [](const EventListener* l) { return l->fixedPriority_ < 0 ? 0 : (l->fixedPriority_ == 0 ? 1 : 2); };
+    std::stable_sort(result.begin(), result.end(), [&](const EventListener* a, const EventListener* b) {
+        if (group(a) != group(b)) return group(a) < group(b);
+        if (group(a) != 1) return a->fixedPriority_ < b->fixedPriority_;
+        return rank.at(a->node_) > rank.at(b->node_);
+    });
+    for (EventListener* listener : result) listener->retain();
+    return result;
+}
+
+bool EventDispatcher::canReceive(const EventListener& listener) const {
+    if (!enabled_ || !listener.registered_ || !listener.enabled_) return false;
+    return !listener.node_ || listener.node_->isRunning();
+}
+
+void EventDispatcher::touchBegan(Vec2 view) {
+    if (touchDown_) touchCancelled();
+    touchDown_ = true;
+    touch_.begin(nextTouchId_++, view);
+    dispatchTouch(Phase::Began);
+}
+
+void EventDispatcher::touchMoved(Vec2 view) {
+    if (!touchDown_) return;
+    touch_.moveTo(view);
+    dispatchTouch(Phase::Moved);
+}
+
+void EventDispatcher::touchEnded(Vec2 view) {
+    if (!touchDown_) return;
+    touch_.moveTo(view);
+    dispatchTouch(Phase::Ended);
+    touchDown_ = false;
+}
+
+void EventDispatcher::touchCancelled() {
+    if (!touchDown_) return;
+    dispatchTouch(Phase::Cancelled);
+    touchDown_ = false;
+}
+
+void EventDispatcher::dispatchTouch(Phase phase) {
+    const int id = touch_.getId();
+    const std::vector<EventListener*> listeners = ordered(EventListener::Type::Touch);
+    Event event;
+    for (EventListener* base : listeners) {
+        auto* listener = static_cast<TouchListener*>(base);
+        if (event.isStopped()) break;
+        if (phase == Phase::Began) {
+            if (!canReceive(*listener) || !listener->onTouchBegan) continue;
+            if (listener->onTouchBegan(&touch_, &event)) {
+                listener->claimed_.insert(id);
+                if (listener->swallow_) break;
+            }
+            continue;
+        }
+        if (!listener->claimed_.contains(id)) continue;
+        if (phase != Phase::Moved) listener->claimed_.erase(id);
+        if (canReceive(*listener)) {
+            if (phase == Phase::Moved && listener->onTouchMoved) listener->onTouchMoved(&touch_, &event);
+            if (phase == Phase::Ended && listener->onTouchEnded) listener->onTouchEnded(&touch_, &event);
+            if (phase == Phase::Cancelled && listener->onTouchCancelled) listener->onTouchCancelled(&touch_, &event);
+        }
+        if (listener->swallow_) break;
+    }
+    for (EventListener* listener : listeners) listener->release();
+}
+
+void EventDispatcher::keyPressed(KeyCode key) { dispatchKey(key, true); }
+void EventDispatcher::keyReleased(KeyCode key) { dispatchKey(key, false); }
+
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    const std::vector<EventListener*> listeners = ordered(EventListener::Type::Keyboard);
+    Event event;
+    for (EventListener* base : listeners) {
+        if (event.isStopped()) break;
+        auto* listener = static_cast<KeyboardListener*>(base);
+        if (!canReceive(*listener)) continue;
+        if (pressed && listener->onKeyPressed) listener->onKeyPressed(key, &event);
+        if (!pressed && listener->onKeyReleased) listener->onKeyReleased(key, &event);
+    }
+    for (EventListener* listener : listeners) listener->release();
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+// Depends on: the engine context (to find the current log).
+#include "engine/log/Log.h"
+
+#include <cstdio>
+
+#include "engine/context/Context.h"
+
+namespace engine {
+
+namespace {
+
+char priorityLetter(LogPriority priority) {
+    switch (priority) {
+        case LogPriority::Verbose: return 'V';
+        case LogPriority::Debug: return 'D';
+        case LogPriority::Info: return 'I';
+        case LogPriority::Warn: return 'W';
+        case LogPriority::Error: return 'E';
+    }
+    return '?';
+}
+
+void writeCurrent(LogPriority priority, std::string_view tag, const std::string& message) {
+    if (Context* context = Context::currentOrNull()) {
+        context->log().write(priority, tag, message);
+        return;
+    }
+    std::fprintf(stderr, "%c/%.*s: %s\n", priorityLetter(priority), static_cast<int>(tag.size()), tag.data(),
+                 message.c_str());
+}
+
+}  // namespace
+
+void Log::write(LogPriority priority, std::string_view tag, std::string_view message) {
+    if (echo_) {
+        std::fprintf(stderr, "%c/%.*s: %.*s\n", priorityLetter(priority), static_cast<int>(tag.size()),
+                     tag.data(), static_cast<int>(message.size()), message.data());
+    }
+    if (capture_) lines_.push_back({priority, std::string(tag), std::string(message)});
+}
+
+bool Log::contains(std::string_view message) const {
+    for (const auto& line : lines_) {
+        if (line.message == message) return true;
+    }
+    return false;
+}
+
+size_t Log::count(std::string_view fragment) const {
+    size_t n = 0;
+    for (const auto& line : lines_) {
+        if (line.message.find(fragment) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+std::string formatStringV(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    const int size = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (size <= 0) return {};
+    std::string text(static_cast<size_t>(size), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    return text;
+}
+
+std::string formatString(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatStringV(format, args);
+    va_end(args);
+    return text;
+}
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatStringV(format, args);
+    va_end(args);
+    writeCurrent(LogPriority::Debug, kDebugLogTag, text);
+}
+
+void logError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatStringV(format, args);
+    va_end(args);
+    writeCurrent(LogPriority::Error, kDebugLogTag, text);
+}
+
+void logSystem(LogPriority priority, const char* tag, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatStringV(format, args);
+    va_end(args);
+    writeCurrent(priority, tag ? tag : "", text);
+}
+
+}  // namespace engine

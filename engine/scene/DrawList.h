@@ -1,0 +1,93 @@
+// What a frame draws: textured triangles in submission order, grouped into batches of the same
+// texture and blend mode. Nodes fill it during the visit; a render backend submits each batch with
+// one geometry call. Building it is pure CPU work, so tests and benchmarks can look at it headless.
+// Depends on: base/Math.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace engine {
+
+class Texture;  // engine/render: a picture on the GPU; null means untextured (solid colour)
+
+// GL blend factors, as particle files name them.
+enum class BlendFactor : uint16_t {
+    Zero = 0,
+    One = 1,
+    SrcColor = 0x0300,
+    OneMinusSrcColor = 0x0301,
+    SrcAlpha = 0x0302,
+    OneMinusSrcAlpha = 0x0303,
+    DstAlpha = 0x0304,
+    OneMinusDstAlpha = 0x0305,
+    DstColor = 0x0306,
+    OneMinusDstColor = 0x0307,
+};
+
+struct BlendFunc {
+    BlendFactor src = BlendFactor::SrcAlpha;
+    BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
+    constexpr bool operator==(const BlendFunc&) const = default;
+    static const BlendFunc ALPHA;           // straight alpha
+    static const BlendFunc PREMULTIPLIED;   // colour already multiplied by alpha
+    static const BlendFunc ADDITIVE;        // src alpha, one
+};
+inline constexpr BlendFunc BlendFunc::ALPHA{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha};
+inline constexpr BlendFunc BlendFunc::PREMULTIPLIED{BlendFactor::One, BlendFactor::OneMinusSrcAlpha};
+inline constexpr BlendFunc BlendFunc::ADDITIVE{BlendFactor::SrcAlpha, BlendFactor::One};
+
+// One vertex in design points (origin bottom left), texture coordinates in 0..1 (v down), straight rgba.
+struct Vertex {
+    Vec2 position;
+    Vec2 uv;
+    Color4B color;
+};
+
+// A run of indices that share texture and blend mode.
+struct DrawBatch {
+    const Texture* texture = nullptr;
+    BlendFunc blend;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+class DrawList {
+public:
+    // Empties the list for a new frame; keeps the storage.
+    void clear();
+    // Appends triangles (indices relative to `vertices`) at the given global z order.
+    void addTriangles(const Texture* texture, BlendFunc blend, std::span<const Vertex> vertices,
+                      std::span<const uint16_t> indices, float globalZ);
+    // Appends one quad: corners bottom-left, bottom-right, top-left, top-right.
+    void addQuad(const Texture* texture, BlendFunc blend, const Vertex (&corners)[4], float globalZ);
+    // Orders the commands by global z (stable: equal z keeps submission order) and merges consecutive
+    // commands of the same texture and blend into batches. Call once after the visit.
+    void finish();
+
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    // Indices into vertices(), in final draw order (valid after finish()).
+    const std::vector<uint32_t>& indices() const { return orderedIndices_; }
+    const std::vector<DrawBatch>& batches() const { return batches_; }
+    size_t commandCount() const { return commands_.size(); }
+
+private:
+    struct Command {
+        const Texture* texture;
+        BlendFunc blend;
+        float globalZ;
+        uint32_t firstIndex;
+        uint32_t indexCount;
+    };
+    std::vector<Vertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<Command> commands_;
+    std::vector<uint32_t> orderedIndices_;
+    std::vector<DrawBatch> batches_;
+    bool needsSort_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,318 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/context/Context.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/log/Log.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+
+namespace {
+uint64_t nextArrival() {
+    static uint64_t counter = 0;  // only orders siblings: sharing it across contexts is harmless
+    return ++counter;
+}
+}  // namespace
+
+Node* Node::create() { return createObject<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    if (Context* context = Context::currentOrNull()) {
+        context->scheduler().unscheduleAllForTarget(this);
+        context->events().removeListenersForTarget(this);
+    }
+}
+
+// --- Transform -----------------------------------------------------------------------------------
+
+void Node::setPosition(Vec2 position) { position_ = position; }
+void Node::setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
+void Node::setContentSize(Size size) { contentSize_ = size; }
+void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scaleX, float scaleY) {
+    setScaleX(scaleX);
+    setScaleY(scaleY);
+}
+void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
+void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
+void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+
+AffineTransform Node::getNodeToParentTransform() const {
+    const Vec2 anchor = getAnchorPointInPoints();
+    // Position names where the anchor sits; layers and scenes place their lower-left corner instead.
+    const Vec2 pivot = ignoreAnchorForPosition_ ? position_ + anchor : position_;
+    return AffineTransform::translation(pivot.x, pivot.y) * AffineTransform::rotation(-rotation_) *
+           AffineTransform::scaling(scaleX_, scaleY_) * AffineTransform::translation(-anchor.x, -anchor.y);
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform transform = getNodeToParentTransform();
+    for (const Node* node = parent_; node; node = node->parent_) {
+        transform = node->getNodeToParentTransform() * transform;
+    }
+    return transform;
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+bool Node::convertToNodeSpaceChecked(Vec2 worldPoint, Vec2& nodePoint) const {
+    const auto inverse = getNodeToWorldTransform().inverse();
+    if (!inverse) return false;
+    nodePoint = inverse->apply(worldPoint);
+    return std::isfinite(nodePoint.x) && std::isfinite(nodePoint.y);
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    Vec2 nodePoint;
+    if (convertToNodeSpaceChecked(worldPoint, nodePoint)) return nodePoint;
+    // Far outside any box, but finite, so hit tests simply fail.
+    return {-1e30f, -1e30f};
+}
+
+// --- Hierarchy -----------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) {
+    if (child) addChild(child, child->localZ_);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) return;
+    child->tag_ = tag;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) return;
+    child->name_ = name;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child) return;
+    if (child->parent_) {
+        logError("addChild: the node already has a parent; remove it first");
+        return;
+    }
+    if (child == this) {
+        logError("addChild: a node cannot be its own child");
+        return;
+    }
+    insertChild(child, localZOrder);
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int localZ) {
+    child->retain();
+    child->parent_ = this;
+    child->localZ_ = localZ;
+    child->arrival_ = nextArrival();
+    if (!children_.empty()) {
+        const Node* last = children_.back();
+        if (last->localZ_ > localZ) childrenUnsorted_ = true;
+    }
+    children_.push_back(child);
+}
+
+void Node::sortChildren() {
+    if (!childrenUnsorted_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
+    });
+    childrenUnsorted_ = false;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (localZ_ == z) return;
+    localZ_ = z;
+    if (parent_) parent_->childrenUnsorted_ = true;
+}
+
+void Node::detachChild(size_t index, bool cleanup) {
+    Node* child = children_[index];
+    if (child->running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    child->parent_ = nullptr;
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) detachChild(static_cast<size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : children_) {
+        if (child->tag_ == tag) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : children_) {
+        if (child->name_ == name) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::findDescendantByName(const std::string& name) const {
+    for (Node* child : children_) {
+        if (child->name_ == name) return child;
+        if (Node* found = child->findDescendantByName(name)) return found;
+    }
+    return nullptr;
+}
+
+Node* Node::getSceneRoot() {
+    Node* node = this;
+    while (node->parent_) node = node->parent_;
+    return node;
+}
+
+// --- Lifecycle -----------------------------------------------------------------------------------
+// Lifecycle calls walk a copy of the children: a callback may add or remove siblings.
+
+void Node::onEnter() {
+    running_ = true;
+    Context& engine = context();
+    engine.scheduler().resumeTarget(this);
+    engine.actions().resumeTarget(this);
+    const std::vector<Node*> children = children_;
+    for (Node* child : children) {
+        if (child->parent_ == this && !child->running_) child->onEnter();
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    const std::vector<Node*> children = children_;
+    for (Node* child : children) {
+        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    const std::vector<Node*> children = children_;
+    for (Node* child : children) {
+        if (child->parent_ == this) child->onExitTransitionDidStart();
+    }
+}
+
+void Node::onExit() {
+    const std::vector<Node*> children = children_;
+    for (Node* child : children) {
+        if (child->parent_ == this && child->running_) child->onExit();
+    }
+    Context& engine = context();
+    engine.scheduler().pauseTarget(this);
+    engine.actions().pauseTarget(this);
+    running_ = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    context().events().removeListenersForTarget(this);
+    const std::vector<Node*> children = children_;
+    for (Node* child : children) child->cleanup();
+}
+
+// --- Timers --------------------------------------------------------------------------------------
+
+void Node::scheduleUpdate() {
+    context().scheduler().scheduleUpdate(this, 0, [this](float dt) { update(dt); }, !running_);
+}
+
+void Node::unscheduleUpdate() { context().scheduler().unscheduleUpdate(this); }
+
+void Node::scheduleKey(TimerKey key, std::function<void(float)> callback, float interval, uint32_t repeat,
+                       float delay) {
+    context().scheduler().schedule(this, key, std::move(callback), interval, repeat, delay, !running_);
+}
+
+void Node::unscheduleKey(const TimerKey& key) { context().scheduler().unschedule(this, key); }
+
+bool Node::isScheduledKey(const TimerKey& key) const { return context().scheduler().isScheduled(this, key); }
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    scheduleKey(TimerKey::named(key), std::move(callback), 0, 0, delay);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, uint32_t repeat, float delay,
+                    const std::string& key) {
+    scheduleKey(TimerKey::named(key), std::move(callback), interval, repeat, delay);
+}
+
+void Node::unscheduleAllCallbacks() { context().scheduler().unscheduleAllForTarget(this); }
+
+// --- Actions -------------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    context().actions().addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() { context().actions().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { context().actions().removeAction(action); }
+void Node::stopActionByTag(int tag) { context().actions().removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { context().actions().removeAllActionsByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return context().actions().getActionByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const {
+    return context().actions().getNumberOfRunningActionsInTarget(this);
+}
+
+// --- Drawing -------------------------------------------------------------------------------------
+
+void Node::collectDrawOrder(std::vector<Node*>& out) {
+    sortChildren();
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) children_[i]->collectDrawOrder(out);
+    out.push_back(this);
+    for (; i < children_.size(); ++i) children_[i]->collectDrawOrder(out);
+}
+
+void Node::visit(DrawList& list, const AffineTransform& parentToWorld) {
+    if (!visible_) return;
+    sortChildren();
+    const AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) children_[i]->visit(list, toWorld);
+    draw(list, toWorld);
+    for (; i < children_.size(); ++i) children_[i]->visit(list, toWorld);
+}
+
+}  // namespace engine

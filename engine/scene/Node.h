@@ -1,0 +1,241 @@
+// The scene graph node. Lifecycle, in the order the engine keeps it:
+//   onEnter (parent first) -> onEnterTransitionDidFinish (parent first) -> ...
+//   -> onExitTransitionDidStart (children first) -> onExit (children first) -> cleanup (children first).
+// A node that is not running (not yet entered, or its scene gone) has its timers, actions and input
+// listeners paused. Children are retained by their parent; removing a child with cleanup also stops its
+// timers, actions and listeners. Positions are design points, rotation degrees clockwise, opacity 0..255.
+// Depends on: base (Ref, Math), scene/DrawList, scheduler, actions (through the context).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scheduler/TimerKey.h"
+
+namespace engine {
+
+class Action;
+
+class Node : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    // Create pattern: an empty node, autoreleased.
+    static Node* create();
+    virtual bool init() { return true; }
+
+    // --- Transform -----------------------------------------------------------------------------
+    virtual void setPosition(Vec2 position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    Vec2 getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    // Normalised anchor: (0, 0) lower left, (0.5, 0.5) centre.
+    virtual void setAnchorPoint(Vec2 anchor);
+    Vec2 getAnchorPoint() const { return anchor_; }
+    Vec2 getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
+    virtual void setContentSize(Size size);
+    Size getContentSize() const { return contentSize_; }
+    // Sets both scales. Negative scales mirror.
+    void setScale(float scale);
+    void setScale(float scaleX, float scaleY);
+    virtual void setScaleX(float scaleX);
+    virtual void setScaleY(float scaleY);
+    // The x scale (also what a uniform scale reads back as).
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // Degrees, clockwise.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+    // Layers and scenes sit by their lower-left corner whatever their anchor, but still scale and
+    // rotate about it.
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
+
+    // Parent space <- node space.
+    AffineTransform getNodeToParentTransform() const;
+    // World (scene) space <- node space.
+    AffineTransform getNodeToWorldTransform() const;
+    // The box of the content in the parent's space.
+    Rect getBoundingBox() const;
+    // Space conversion. A singular transform (e.g. scale 0) gives NaN-free "no hit" coordinates:
+    // see convertToNodeSpaceChecked.
+    Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    // World point into this node's space; a point far outside every box when the transform is singular.
+    Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    // World point into this node's space, or false when the node's transform cannot be inverted.
+    bool convertToNodeSpaceChecked(Vec2 worldPoint, Vec2& nodePoint) const;
+
+    // --- Look ----------------------------------------------------------------------------------
+    virtual void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+    // 0..255; does not cascade to children.
+    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    uint8_t getOpacity() const { return opacity_; }
+    // Tint; does not cascade to children.
+    virtual void setColor(Color3B color) { color_ = color; }
+    Color3B getColor() const { return color_; }
+
+    // --- Identity ------------------------------------------------------------------------------
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& getName() const { return name_; }
+    // Opaque pointer for the game; not owned.
+    void setUserData(void* data) { userData_ = data; }
+    void* getUserData() const { return userData_; }
+
+    // --- Hierarchy -----------------------------------------------------------------------------
+    // Adds a child above its siblings of the same local z (ties keep arrival order). Retains it.
+    // Adding a child that already has a parent logs an error and does nothing.
+    void addChild(Node* child);
+    void addChild(Node* child, int localZOrder);
+    void addChild(Node* child, int localZOrder, int tag);
+    void addChild(Node* child, int localZOrder, const std::string& name);
+    // Removes the child; with cleanup its timers, actions and listeners go too.
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    // The first child with the tag or name, or null.
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    // Depth-first search of the subtree (this node excluded) by name; null when absent.
+    Node* findDescendantByName(const std::string& name) const;
+    const std::vector<Node*>& getChildren() const { return children_; }
+    size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    // Local z order among siblings; changing it re-sorts the parent's children.
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZ_; }
+    // Global z order across the whole scene: drawn after everything of lower global z.
+    void setGlobalZOrder(float z) { globalZ_ = z; }
+    float getGlobalZOrder() const { return globalZ_; }
+    // The scene this node is in, or null.
+    Node* getSceneRoot();
+
+    // --- Lifecycle -----------------------------------------------------------------------------
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    // Stops timers, actions and listeners of this node and its subtree.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    // --- Timers --------------------------------------------------------------------------------
+    // Calls update(dt) every frame while the node runs.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float /*dt*/) {}
+    // A member-function timer fired once after `delay` seconds; scheduling it again replaces the
+    // pending one (it then fires once, at the new time).
+    template <class T>
+    void scheduleOnce(void (T::*member)(float), float delay) {
+        scheduleMember(member, 0, 0, delay);
+    }
+    // A member-function timer every `interval` seconds (0: every frame), `repeat` extra times
+    // (kRepeatForever: until cancelled), first after `delay`.
+    template <class T>
+    void schedule(void (T::*member)(float), float interval = 0, uint32_t repeat = kRepeatForever,
+                  float delay = 0) {
+        scheduleMember(member, interval, repeat, delay);
+    }
+    template <class T>
+    void unschedule(void (T::*member)(float)) {
+        unscheduleKey(TimerKey::of(member));
+    }
+    template <class T>
+    bool isScheduled(void (T::*member)(float)) const {
+        return isScheduledKey(TimerKey::of(member));
+    }
+    // A lambda timer under a name (same replace rules as member timers).
+    void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
+    void schedule(std::function<void(float)> callback, float interval, uint32_t repeat, float delay,
+                  const std::string& key);
+    void unschedule(const std::string& key) { unscheduleKey(TimerKey::named(key)); }
+    bool isScheduled(const std::string& key) const { return isScheduledKey(TimerKey::named(key)); }
+    // Cancels every timer and the per-frame update of this node.
+    void unscheduleAllCallbacks();
+
+    static constexpr uint32_t kRepeatForever = 0xffffffffu;
+
+    // --- Actions -------------------------------------------------------------------------------
+    // Runs the action on this node; returns it. Null is ignored.
+    Action* runAction(Action* action);
+    // Removes every action of this node without calling their stop.
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // --- Drawing -------------------------------------------------------------------------------
+    // Visits the subtree: children below z 0, this node, children at z >= 0. Invisible subtrees skip.
+    virtual void visit(DrawList& list, const AffineTransform& parentToWorld);
+    // Draws this node's own content with its node-to-world transform (nothing for a plain node).
+    virtual void draw(DrawList& /*list*/, const AffineTransform& /*nodeToWorld*/) {}
+    // Appends the subtree (this node included, visible or not) in draw order, bottom first.
+    virtual void collectDrawOrder(std::vector<Node*>& out);
+    // Colour × opacity of this node as a vertex colour.
+    Color4B displayColor() const { return {color_.r, color_.g, color_.b, opacity_}; }
+
+    Node();
+
+protected:
+    ~Node() override;
+
+    // Re-sorts children by local z then arrival when needed.
+    void sortChildren();
+
+private:
+    template <class T>
+    void scheduleMember(void (T::*member)(float), float interval, uint32_t repeat, float delay) {
+        T* self = static_cast<T*>(this);
+        scheduleKey(TimerKey::of(member), [self, member](float dt) { (self->*member)(dt); }, interval, repeat,
+                    delay);
+    }
+    void scheduleKey(TimerKey key, std::function<void(float)> callback, float interval, uint32_t repeat,
+                     float delay);
+    void unscheduleKey(const TimerKey& key);
+    bool isScheduledKey(const TimerKey& key) const;
+    void insertChild(Node* child, int localZ);
+    void detachChild(size_t index, bool cleanup);
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1;
+    float scaleY_ = 1;
+    float rotation_ = 0;
+    bool ignoreAnchorForPosition_ = false;
+
+    bool visible_ = true;
+    uint8_t opacity_ = 255;
+    Color3B color_ = Color3B::WHITE;
+
+    int tag_ = kInvalidTag;
+    std::string name_;
+    void* userData_ = nullptr;
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    int localZ_ = 0;
+    uint64_t arrival_ = 0;
+    float globalZ_ = 0;
+    bool childrenUnsorted_ = false;
+    bool running_ = false;
+};
+
+}  // namespace engine
