@@ -7,8 +7,8 @@
 namespace engine {
 
 namespace {
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return t >= 1.0f ? b : a + (b - a) * t; }
-float lerp(float a, float b, float t) { return t >= 1.0f ? b : a + (b - a) * t; }
+Vec2 lerp(Vec2 a, Vec2 b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
+float lerp(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
 }  // namespace
 
 Delay* Delay::create(float seconds) { return createObject<Delay>(seconds); }
@@ -84,7 +84,7 @@ void RotateTo::startWithTarget(Node* target) {
     delta_ = delta;
 }
 void RotateTo::update(float t) {
-    if (target_) target_->setRotation(t >= 1.0f ? start_ + delta_ : start_ + delta_ * t);
+    if (target_) target_->setRotation(t == 1.0f ? start_ + delta_ : start_ + delta_ * t);
 }
 
 RotateBy* RotateBy::create(float seconds, float degrees) { return createObject<RotateBy>(seconds, degrees); }
@@ -97,7 +97,7 @@ void RotateBy::startWithTarget(Node* target) {
     start_ = target->getRotation();
 }
 void RotateBy::update(float t) {
-    if (target_) target_->setRotation(t >= 1.0f ? start_ + delta_ : start_ + delta_ * t);
+    if (target_) target_->setRotation(t == 1.0f ? start_ + delta_ : start_ + delta_ * t);
 }
 
 FadeTo* FadeTo::create(float seconds, uint8_t opacity) { return createObject<FadeTo>(seconds, opacity); }
@@ -130,7 +130,7 @@ void JumpBy::startWithTarget(Node* target) {
 }
 void JumpBy::update(float t) {
     if (!target_) return;
-    if (t >= 1.0f) {
+    if (t == 1.0f) {
         target_->setPosition(start_ + delta_);
         return;
     }

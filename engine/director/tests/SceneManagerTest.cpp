@@ -1,0 +1,140 @@
+// Scene replacement, transitions and their lifecycle order, frame-size policy.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/director/SceneManager.h"
+#include "engine/director/Transition.h"
+#include "engine/harness/Harness.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Layer.h"
+
+namespace {
+
+using engine::testing::Harness;
+using namespace engine;
+
+class Journal : public Layer {
+public:
+    static Journal* create(std::string name, std::string* journal) {
+        auto* layer = new Journal();
+        layer->init();
+        layer->name_ = std::move(name);
+        layer->journal_ = journal;
+        layer->autorelease();
+        return layer;
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        note("enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Layer::onEnterTransitionDidFinish();
+        note("entered");
+    }
+    void onExitTransitionDidStart() override {
+        Layer::onExitTransitionDidStart();
+        note("leaving");
+    }
+    void onExit() override {
+        Layer::onExit();
+        note("exit");
+    }
+    void cleanup() override {
+        Layer::cleanup();
+        note("cleanup");
+    }
+    void tick(float) { note("tick@" + std::to_string(context().sceneManager().getTotalFrames())); }
+
+private:
+    void note(const std::string& what) { *journal_ += name_ + ":" + what + " "; }
+    std::string name_;
+    std::string* journal_ = nullptr;
+};
+
+Scene* sceneWith(Layer* layer) {
+    Scene* scene = Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+TEST(SceneManager, ADirectReplaceTakesOverAtTheStartOfTheNextFrame) {
+    std::string journal;  // outlives the harness: scenes write into it as they end
+    Harness harness;
+    harness.runScene(sceneWith(Journal::create("a", &journal)));
+    harness.advanceFrames(1);
+    Scene* next = sceneWith(Journal::create("b", &journal));
+    harness.engine().sceneManager().replaceScene(next);
+    EXPECT_NE(harness.engine().sceneManager().getRunningScene(), next);
+    harness.advanceFrames(1);
+    EXPECT_EQ(harness.engine().sceneManager().getRunningScene(), next);
+    EXPECT_EQ(journal, "a:enter a:entered a:leaving a:exit a:cleanup b:enter b:entered ");
+    EXPECT_EQ(harness.trace().count("scene replaced"), 2u);
+}
+
+TEST(SceneManager, ATransitionEntersTheNewSceneAtItsStartAndHandsOverAtItsEnd) {
+    std::string journal;  // outlives the harness: scenes write into it as they end
+    Harness harness;
+    harness.runScene(sceneWith(Journal::create("a", &journal)));
+    harness.advanceFrames(1);
+    journal.clear();
+    Journal* b = Journal::create("b", &journal);
+    b->scheduleOnce(&Journal::tick, 0.5f);  // counts from the transition's start
+    Scene* next = sceneWith(b);
+    harness.engine().sceneManager().replaceScene(TransitionFade::create(1.0f, next));
+    harness.advanceFrames(1);  // frame 2: the transition starts
+    EXPECT_EQ(journal, "a:leaving b:enter ");
+    EXPECT_FALSE(harness.engine().events().isEnabled());
+    harness.advanceFrames(29);  // frame 31
+    EXPECT_EQ(journal, "a:leaving b:enter b:tick@31 ");
+    harness.advanceFrames(30);  // frame 61: the fade ends
+    harness.advanceFrames(1);   // frame 62: b runs
+    EXPECT_EQ(harness.engine().sceneManager().getRunningScene(), next);
+    EXPECT_EQ(journal, "a:leaving b:enter b:tick@31 a:exit b:entered a:cleanup ");
+    EXPECT_TRUE(harness.engine().events().isEnabled());
+    EXPECT_EQ(harness.trace().count("transition started"), 1u);
+    EXPECT_EQ(harness.trace().count("transition finished"), 1u);
+}
+
+TEST(SceneManager, ATransitionCutShortByAnotherReplaceLeavesNothingRunning) {
+    std::string journal;  // outlives the harness: scenes write into it as they end
+    Harness harness;
+    harness.runScene(sceneWith(Journal::create("a", &journal)));
+    harness.advanceFrames(1);
+    harness.engine().sceneManager().replaceScene(TransitionFade::create(1.0f, sceneWith(Journal::create("b", &journal))));
+    harness.advanceFrames(10);
+    journal.clear();
+    harness.engine().sceneManager().replaceScene(sceneWith(Journal::create("c", &journal)));
+    harness.advanceFrames(1);
+    EXPECT_EQ(journal, "a:exit b:leaving b:exit a:cleanup b:cleanup c:enter c:entered ");
+    EXPECT_TRUE(harness.engine().events().isEnabled());
+}
+
+TEST(SceneManager, PauseStopsTimeButNotDrawingOrFrames) {
+    std::string journal;  // outlives the harness: scenes write into it as they end
+    Harness harness;
+    Journal* a = Journal::create("a", &journal);
+    a->scheduleOnce(&Journal::tick, 0.1f);
+    harness.runScene(sceneWith(a));
+    harness.engine().sceneManager().pause();
+    harness.advanceFrames(30);
+    EXPECT_EQ(journal.find("tick"), std::string::npos);
+    harness.engine().sceneManager().resume();
+    harness.advanceFrames(6);
+    EXPECT_NE(journal.find("tick@36"), std::string::npos);
+}
+
+TEST(SceneManager, WinSizeIsTheFrameUntilADesignResolutionIsSet) {
+    Harness::Options options;
+    options.frameSize = {1280, 800};
+    options.designSize = {};
+    Harness harness(options);
+    SceneManager& scenes = harness.engine().sceneManager();
+    EXPECT_EQ(scenes.getWinSize(), (Size{1280, 800}));
+    scenes.setDesignResolutionSize(1024, 768);
+    EXPECT_EQ(scenes.getWinSize(), (Size{1024, 768}));
+    EXPECT_EQ(scenes.getFitScale(), Vec2(1.25f, 800.0f / 768.0f));
+    EXPECT_EQ(scenes.convertToView(scenes.convertToGL({640, 400})), Vec2(640, 400));
+}
+
+}  // namespace
