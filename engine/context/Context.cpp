@@ -1,9 +1,12 @@
 #include "engine/context/Context.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/SceneManager.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Texture.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace engine {
 
@@ -20,6 +23,8 @@ Context::Context() {
     actions_ = std::make_unique<ActionManager>();
     events_ = std::make_unique<EventDispatcher>();
     sceneManager_ = std::make_unique<SceneManager>();
+    textures_ = std::make_unique<TextureCache>();
+    audio_ = std::make_unique<AudioEngine>(files_);
 }
 
 Context::~Context() {
@@ -35,6 +40,15 @@ Context::~Context() {
     actions_.reset();
     events_.reset();
     scheduler_.reset();
+}
+
+KeyValueStore& Context::store() {
+    if (!store_) {
+        const std::string folder = files_.getWritablePath();
+        std::string path = folder.empty() ? std::string() : folder + std::string(kStoreFileName);
+        store_ = std::make_unique<KeyValueStore>(std::move(path));
+    }
+    return *store_;
 }
 
 Context* Context::currentOrNull() { return current; }

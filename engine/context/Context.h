@@ -18,6 +18,9 @@ class Scheduler;
 class ActionManager;
 class EventDispatcher;
 class SceneManager;
+class TextureCache;
+class AudioEngine;
+class KeyValueStore;
 
 class Context {
 public:
@@ -40,6 +43,11 @@ public:
     ActionManager& actions() { return *actions_; }
     EventDispatcher& events() { return *events_; }
     SceneManager& sceneManager() { return *sceneManager_; }
+    TextureCache& textures() { return *textures_; }
+    // Headless until the launcher opens the device.
+    AudioEngine& audio() { return *audio_; }
+    // Opened on first use, in the writable directory as it is then.
+    KeyValueStore& store();
 
 private:
     // Declared first so they outlive everything that logs while it is torn down.
@@ -52,6 +60,9 @@ private:
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> events_;
     std::unique_ptr<SceneManager> sceneManager_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<AudioEngine> audio_;
+    std::unique_ptr<KeyValueStore> store_;
 };
 
 // The current context; the game calls this from everywhere. Calling it with no context is a bug.
