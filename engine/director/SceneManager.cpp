@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/context/Context.h"
 #include "engine/director/Transition.h"
 #include "engine/platform/RenderBackend.h"
@@ -121,6 +122,8 @@ void SceneManager::mainLoop(float dt) {
     ++frames_;
     gameTime_ += dt;
     engine.trace().setClock(frames_, gameTime_);
+    // The audio clock covers the frame's interval first: sounds started below begin at its end.
+    engine.audio().advance(dt);
     if (!paused_) {
         engine.actions().update(dt);
         engine.scheduler().update(dt);

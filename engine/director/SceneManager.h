@@ -1,4 +1,5 @@
 // Runs one scene at a time and drives the frame. One frame (mainLoop) does, in order:
+//   0. the audio clock advances by dt (headless) or collects ended sounds (device);
 //   1. a scene replaced since the last frame takes over (old scene exits and is cleaned up, new enters);
 //   2. unless paused: actions, then per-frame updates, then timers advance by dt;
 //   3. when drawing is on: the running scene is visited into the draw list and handed to the backend;

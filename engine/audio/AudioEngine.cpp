@@ -1,0 +1,403 @@
+// Depends on: audio/AudioEngine, audio/Mp3Decoder, audio/SdlAudioDevice, audio/WavWriter, files, log,
+// context (trace).
+#include "engine/audio/AudioEngine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/audio/Mp3Decoder.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/WavWriter.h"
+#include "engine/context/Context.h"
+#include "engine/files/FileUtils.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kBlockFrames = 1024;
+constexpr unsigned kMusicVoiceId = 0;  // effects never get 0
+
+// Process-wide, so an id from one engine is never mistaken for a sound of another.
+std::atomic<unsigned> nextEffectId{1};
+
+unsigned takeEffectId() {
+    unsigned id = nextEffectId.fetch_add(1);
+    while (id == 0) id = nextEffectId.fetch_add(1);  // after 2^32 plays
+    return id;
+}
+
+template <class MakeText>
+void trace(MakeText makeText) {
+    Context* context = Context::currentOrNull();
+    if (context && context->trace().enabled()) context->trace().record(makeText());
+}
+
+float clampVolume(float volume) {
+    return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+AudioEngine::AudioEngine(FileUtils& files, AudioOptions options)
+    : files_(files), sampleRate_(options.sampleRate > 0 ? options.sampleRate : 44100) {
+    block_.resize(kBlockFrames * 2);
+}
+
+AudioEngine::~AudioEngine() {
+    device_.reset();
+    closeWavOutput();
+}
+
+std::shared_ptr<const Sound> AudioEngine::loadSound(const std::string& file) {
+    if (auto cached = cache_.find(file); cached != cache_.end()) return cached->second;
+    const std::optional<std::string> bytes = files_.readFile(file);
+    if (!bytes) {
+        logError("audio: cannot find or read the sound file \"%s\"", file.c_str());
+        return nullptr;
+    }
+    std::string error;
+    auto sound = decodeMp3(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()),
+                           sampleRate_, &error);
+    if (!sound) {
+        logError("audio: cannot decode the sound file \"%s\": %s", file.c_str(), error.c_str());
+        return nullptr;
+    }
+    cache_.emplace(file, sound);
+    return sound;
+}
+
+Voice* AudioEngine::findVoice(unsigned id) {
+    auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    return it == voices_.end() ? nullptr : &*it;
+}
+
+const Voice* AudioEngine::findMusic() const {
+    auto it = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.music; });
+    return it == voices_.end() ? nullptr : &*it;
+}
+
+// --- Background music ---
+
+bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    drainDeviceEvents();
+    auto sound = loadSound(file);
+    if (!sound) return false;
+    bool replaced = false;
+    {
+        std::lock_guard lock(mutex_);
+        replaced = std::erase_if(voices_, [](const Voice& v) { return v.music; }) > 0;
+        Voice voice;
+        voice.id = kMusicVoiceId;
+        voice.sound = std::move(sound);
+        voice.loop = loop;
+        voice.music = true;
+        voices_.push_back(std::move(voice));
+    }
+    if (replaced)
+        trace([&] { return formatString("music stop file=\"%s\" by=replace", musicFile_.c_str()); });
+    musicFile_ = file;
+    trace([&] { return formatString("music start file=\"%s\" loop=%d", file.c_str(), loop ? 1 : 0); });
+    return true;
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    drainDeviceEvents();
+    size_t removed = 0;
+    {
+        std::lock_guard lock(mutex_);
+        removed = std::erase_if(voices_, [](const Voice& v) { return v.music; });
+    }
+    if (removed > 0)
+        trace([&] { return formatString("music stop file=\"%s\" by=stop", musicFile_.c_str()); });
+}
+
+void AudioEngine::pauseBackgroundMusic() {
+    drainDeviceEvents();
+    bool paused = false;
+    {
+        std::lock_guard lock(mutex_);
+        for (Voice& voice : voices_) {
+            if (voice.music && !voice.paused) paused = voice.paused = true;
+        }
+    }
+    if (paused) trace([] { return std::string("music pause"); });
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+    drainDeviceEvents();
+    bool resumed = false;
+    {
+        std::lock_guard lock(mutex_);
+        for (Voice& voice : voices_) {
+            if (voice.music && voice.paused) {
+                voice.paused = false;
+                resumed = true;
+            }
+        }
+    }
+    if (resumed) trace([] { return std::string("music resume"); });
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    std::lock_guard lock(mutex_);
+    const Voice* music = findMusic();
+    return music && !music->paused && !music->finished;
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    const float level = clampVolume(volume);
+    {
+        std::lock_guard lock(mutex_);
+        levels_.music = level;
+    }
+    trace([&] { return formatString("volume music %g", static_cast<double>(level)); });
+}
+
+float AudioEngine::getBackgroundMusicVolume() const {
+    std::lock_guard lock(mutex_);
+    return levels_.music;
+}
+
+// --- Sound effects ---
+
+unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    drainDeviceEvents();
+    auto sound = loadSound(file);
+    if (!sound) return 0;
+    Voice voice;
+    voice.id = takeEffectId();
+    voice.sound = std::move(sound);
+    voice.loop = loop;
+    voice.pitch = std::isfinite(pitch) ? std::clamp(pitch, 0.125f, 8.0f) : 1.0f;
+    voice.pan = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+    voice.gain = std::isnan(gain) ? 0.0f : std::max(gain, 0.0f);
+    const unsigned id = voice.id;
+    {
+        std::lock_guard lock(mutex_);
+        voices_.push_back(std::move(voice));
+    }
+    trace([&] {
+        return formatString("effect start id=%u file=\"%s\" loop=%d", id, file.c_str(), loop ? 1 : 0);
+    });
+    return id;
+}
+
+void AudioEngine::stopEffect(unsigned id) {
+    if (id == kMusicVoiceId) return;
+    drainDeviceEvents();
+    size_t removed = 0;
+    {
+        std::lock_guard lock(mutex_);
+        removed = std::erase_if(voices_, [id](const Voice& v) { return !v.music && v.id == id; });
+    }
+    if (removed > 0) trace([&] { return formatString("effect stop id=%u by=stop", id); });
+}
+
+void AudioEngine::stopAllEffects() {
+    drainDeviceEvents();
+    std::vector<unsigned> stopped;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Voice& voice : voices_) {
+            if (!voice.music) stopped.push_back(voice.id);
+        }
+        std::erase_if(voices_, [](const Voice& v) { return !v.music; });
+    }
+    for (unsigned id : stopped) trace([&] { return formatString("effect stop id=%u by=stopAll", id); });
+}
+
+void AudioEngine::pauseAllEffects() {
+    drainDeviceEvents();
+    {
+        std::lock_guard lock(mutex_);
+        for (Voice& voice : voices_) {
+            if (!voice.music) voice.paused = true;
+        }
+    }
+    trace([] { return std::string("effects pause"); });
+}
+
+void AudioEngine::resumeAllEffects() {
+    drainDeviceEvents();
+    {
+        std::lock_guard lock(mutex_);
+        for (Voice& voice : voices_) {
+            if (!voice.music) voice.paused = false;
+        }
+    }
+    trace([] { return std::string("effects resume"); });
+}
+
+void AudioEngine::setEffectsVolume(float volume) {
+    const float level = clampVolume(volume);
+    {
+        std::lock_guard lock(mutex_);
+        levels_.effects = level;
+    }
+    trace([&] { return formatString("volume effects %g", static_cast<double>(level)); });
+}
+
+float AudioEngine::getEffectsVolume() const {
+    std::lock_guard lock(mutex_);
+    return levels_.effects;
+}
+
+bool AudioEngine::isEffectActive(unsigned id) const {
+    if (id == kMusicVoiceId) return false;
+    std::lock_guard lock(mutex_);
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [id](const Voice& v) { return !v.music && v.id == id && !v.finished; });
+}
+
+size_t AudioEngine::activeEffectCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(),
+                                             [](const Voice& v) { return !v.music && !v.finished; }));
+}
+
+bool AudioEngine::preloadEffect(const std::string& file) {
+    return loadSound(file) != nullptr;
+}
+
+void AudioEngine::unloadEffect(const std::string& file) {
+    cache_.erase(file);
+}
+
+// --- Clock, device and output ---
+
+void AudioEngine::mixLocked(std::span<float> out) {
+    mixVoices(voices_, levels_, out);
+    for (const Voice& voice : voices_) {
+        if (voice.finished) ended_.push_back({voice.id, voice.music});
+    }
+    std::erase_if(voices_, [](const Voice& v) { return v.finished; });
+    if (capture_) captured_.insert(captured_.end(), out.begin(), out.end());
+}
+
+void AudioEngine::mixHeadless(size_t frames) {
+    while (frames > 0) {
+        const size_t n = std::min(frames, kBlockFrames);
+        const std::span<float> out(block_.data(), n * 2);
+        std::vector<Ended> ended;
+        {
+            std::lock_guard lock(mutex_);
+            mixLocked(out);
+            ended.swap(ended_);
+        }
+        if (wav_) wav_->write(out);
+        traceEnded(ended);
+        frames -= n;
+    }
+}
+
+void AudioEngine::pullFromDevice(std::span<float> out) {
+    std::lock_guard lock(mutex_);
+    mixLocked(out);
+    if (wav_) forWav_.insert(forWav_.end(), out.begin(), out.end());
+}
+
+void AudioEngine::drainDeviceEvents() {
+    if (device_) takeMixEvents();
+}
+
+void AudioEngine::takeMixEvents() {
+    std::vector<Ended> ended;
+    std::vector<float> forWav;
+    {
+        std::lock_guard lock(mutex_);
+        ended.swap(ended_);
+        forWav.swap(forWav_);
+    }
+    if (wav_) wav_->write(forWav);
+    traceEnded(ended);
+}
+
+void AudioEngine::traceEnded(const std::vector<Ended>& ended) {
+    for (const Ended& end : ended) {
+        if (end.music) {
+            trace([&] { return formatString("music stop file=\"%s\" by=end", musicFile_.c_str()); });
+        } else {
+            trace([&] { return formatString("effect stop id=%u by=end", end.id); });
+        }
+    }
+}
+
+void AudioEngine::advance(double seconds) {
+    if (device_) {
+        drainDeviceEvents();
+        return;
+    }
+    if (!(seconds > 0)) return;
+    pendingFrames_ += seconds * sampleRate_;
+    // The small allowance keeps 1/60 s at 44.1 kHz at 735 frames a frame despite rounding.
+    const double whole = std::floor(pendingFrames_ + 1e-6);
+    pendingFrames_ = std::max(0.0, pendingFrames_ - whole);
+    mixHeadless(static_cast<size_t>(whole));
+}
+
+void AudioEngine::advanceFrames(size_t frames) {
+    if (device_) {
+        drainDeviceEvents();
+        return;
+    }
+    mixHeadless(frames);
+}
+
+bool AudioEngine::openDevice() {
+    if (device_) return true;
+    auto device = SdlAudioDevice::open(sampleRate_, [this](std::span<float> out) { pullFromDevice(out); });
+    if (!device) {
+        logError("audio: no audio output; the mix goes on by the frame clock");
+        return false;
+    }
+    device_ = std::move(device);
+    return true;
+}
+
+void AudioEngine::closeDevice() {
+    if (!device_) return;
+    device_.reset();
+    takeMixEvents();  // what the device mixed up to its last pull
+}
+
+void AudioEngine::setCapture(bool capture) {
+    std::lock_guard lock(mutex_);
+    capture_ = capture;
+}
+
+std::vector<float> AudioEngine::capturedSamples() const {
+    std::lock_guard lock(mutex_);
+    return captured_;
+}
+
+void AudioEngine::clearCapture() {
+    std::lock_guard lock(mutex_);
+    captured_.clear();
+}
+
+bool AudioEngine::openWavOutput(const std::string& path) {
+    closeWavOutput();
+    auto wav = std::make_unique<WavWriter>(path, sampleRate_);
+    if (!wav->isOpen()) {
+        logError("audio: cannot create the WAV file \"%s\"", path.c_str());
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    wav_ = std::move(wav);
+    return true;
+}
+
+void AudioEngine::closeWavOutput() {
+    drainDeviceEvents();
+    std::unique_ptr<WavWriter> wav;
+    {
+        std::lock_guard lock(mutex_);
+        wav.swap(wav_);
+    }
+    if (wav && !wav->close()) logError("audio: the WAV file could not be written completely");
+}
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+// The audio engine: background music and sound effects from MP3 files, mixed by our own mixer into
+// stereo frames at one output rate.
+// Two clocks drive the mix. Headless (the default, and every test): advance(seconds) mixes exactly that
+// much audio, so with the frame clock (1/60 s a frame) which sound plays when is exact and repeatable.
+// With openDevice() the SDL audio device pulls the mix in real time instead, and advance() only hands
+// the device's events (effects that ended) to the main thread. Either way the mix can be captured in
+// memory (tests) or written to a WAV file (the launcher's --audio-out).
+// Effect ids are non-zero, unique for the process and never reused. A missing or undecodable file
+// logs one error naming it; the play call then reports failure and changes nothing else.
+// Events go to the context's trace: "effect start", "effect stop", "effects pause"/"effects resume",
+// "music start", "music pause", "music resume", "music stop", "volume effects", "volume music".
+// All functions are for the main thread.
+// Depends on: audio/Mixer, files/FileUtils, log, the engine context (trace), libmpg123, SDL2.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/Mixer.h"
+
+namespace engine {
+
+class FileUtils;
+class SdlAudioDevice;
+class WavWriter;
+
+struct AudioOptions {
+    int sampleRate = 44100;  // output frames per second; every sound is resampled to it
+};
+
+class AudioEngine {
+public:
+    // Finds sound files through `files`, which must outlive the engine. Starts headless.
+    explicit AudioEngine(FileUtils& files, AudioOptions options = {});
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // --- Background music (one track at a time, volume separate from the effects) ---
+    // Starts the file from its beginning, replacing any music; false (logged) when it cannot be loaded,
+    // and then the music that was playing goes on.
+    bool playBackgroundMusic(const std::string& file, bool loop = false);
+    void stopBackgroundMusic();
+    // Pause keeps the place; resume goes on from it. Both do nothing without music.
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    // True while music is loaded, not paused and not at its end.
+    bool isBackgroundMusicPlaying() const;
+    // 0..1 (clamped), applied at once to the music that plays.
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const;
+
+    // --- Sound effects ---
+    // Starts the file; returns its effect id, or 0 (logged) when the file cannot be loaded.
+    // pitch: playback speed, clamped to 0.125..8 (non-finite: 1); pan -1 left .. 1 right (0 both sides
+    // at full level); gain >= 0. Effects started while others are paused play at once.
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f);
+    // Stops that effect; an id that has ended, was stopped, was never issued, or is 0 changes nothing.
+    void stopEffect(unsigned id);
+    void stopAllEffects();
+    // Pauses every playing effect where it is; resume goes on from there. Music is not touched.
+    void pauseAllEffects();
+    void resumeAllEffects();
+    // 0..1 (clamped), applied at once to every effect, those already playing included.
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const;
+    // True from play until the effect ends or is stopped (a paused effect counts).
+    bool isEffectActive(unsigned id) const;
+    size_t activeEffectCount() const;
+    // Decodes the file into the cache now (true when it loads), so the first play has no decoding pause.
+    bool preloadEffect(const std::string& file);
+    // Drops the file from the cache; voices that play it go on.
+    void unloadEffect(const std::string& file);
+
+    // --- Clock, device and output ---
+    // Headless: mixes `seconds` of audio (fractions of a frame carry over to the next call). With a
+    // device: hands over the effects that ended. Call once per frame with the frame's time.
+    void advance(double seconds);
+    // Headless: mixes exactly this many frames. With a device: like advance().
+    void advanceFrames(size_t frames);
+    // Opens the SDL audio device (the window); false (logged) when there is none, and it stays headless.
+    bool openDevice();
+    // Back to headless; the sounds go on where they are.
+    void closeDevice();
+    bool hasDevice() const { return device_ != nullptr; }
+    int sampleRate() const { return sampleRate_; }
+
+    // Keeps every mixed frame in memory while on (off at start).
+    void setCapture(bool capture);
+    // The captured mix: interleaved stereo, -1..1, sampleRate() frames per second.
+    std::vector<float> capturedSamples() const;
+    void clearCapture();
+    // Writes the mix from now on to a 16-bit stereo WAV file; false (logged) when it cannot be created.
+    bool openWavOutput(const std::string& path);
+    // Completes and closes the WAV file (also done by the destructor).
+    void closeWavOutput();
+
+private:
+    struct Ended {
+        unsigned id;
+        bool music;
+    };
+
+    std::shared_ptr<const Sound> loadSound(const std::string& file);
+    Voice* findVoice(unsigned id);
+    const Voice* findMusic() const;
+    // Mixes one block into `out` and moves finished voices to ended_. Caller holds mutex_.
+    void mixLocked(std::span<float> out);
+    // The device's pull: mix, capture and queue for the WAV file.
+    void pullFromDevice(std::span<float> out);
+    // Main thread: traces ended voices and writes what the device mixed to the WAV file.
+    void takeMixEvents();
+    // takeMixEvents() while a device is open (headless mixing traces as it goes).
+    void drainDeviceEvents();
+    void traceEnded(const std::vector<Ended>& ended);
+    void mixHeadless(size_t frames);
+
+    FileUtils& files_;
+    int sampleRate_;
+    std::unordered_map<std::string, std::shared_ptr<const Sound>> cache_;
+    std::string musicFile_;
+    double pendingFrames_ = 0;
+    std::vector<float> block_;
+    std::unique_ptr<WavWriter> wav_;
+
+    // Shared with the device's audio thread while a device is open.
+    mutable std::mutex mutex_;
+    std::vector<Voice> voices_;
+    MixLevels levels_;
+    std::vector<Ended> ended_;
+    bool capture_ = false;
+    std::vector<float> captured_;
+    std::vector<float> forWav_;
+
+    // Last: closed first, so the audio thread stops before the rest goes.
+    std::unique_ptr<SdlAudioDevice> device_;
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// Depends on: audio/Mixer.
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float kSampleScale = 1.0f / 32768.0f;
+
+struct SideGains {
+    float left;
+    float right;
+};
+
+SideGains sideGains(const Voice& voice, MixLevels levels) {
+    const float gain = voice.gain * (voice.music ? levels.music : levels.effects);
+    return {gain * (voice.pan > 0 ? 1 - voice.pan : 1.0f), gain * (voice.pan < 0 ? 1 + voice.pan : 1.0f)};
+}
+
+void addRun(const int16_t* source, int channels, size_t frames, SideGains gains, float* out) {
+    const float left = gains.left * kSampleScale;
+    const float right = gains.right * kSampleScale;
+    if (channels == 1) {
+        for (size_t i = 0; i < frames; ++i) {
+            const float sample = source[i];
+            out[2 * i] += sample * left;
+            out[2 * i + 1] += sample * right;
+        }
+        return;
+    }
+    for (size_t i = 0; i < frames; ++i) {
+        out[2 * i] += source[2 * i] * left;
+        out[2 * i + 1] += source[2 * i + 1] * right;
+    }
+}
+
+// The common case (pitch 1): whole frames, copied in runs up to the end of the sound.
+void mixAtUnitPitch(Voice& voice, SideGains gains, float* out, size_t frames) {
+    const Sound& sound = *voice.sound;
+    const size_t total = sound.frames();
+    const bool audible = gains.left != 0 || gains.right != 0;
+    size_t position = static_cast<size_t>(voice.position);
+    size_t done = 0;
+    while (done < frames) {
+        if (position >= total) {
+            if (!voice.loop) break;
+            position = 0;
+        }
+        const size_t run = std::min(frames - done, total - position);
+        if (audible) {
+            addRun(sound.samples.data() + position * static_cast<size_t>(sound.channels), sound.channels, run,
+                   gains, out + 2 * done);
+        }
+        position += run;
+        done += run;
+    }
+    if (position >= total) {
+        if (voice.loop) {
+            position = 0;
+        } else {
+            voice.finished = true;
+        }
+    }
+    voice.position = static_cast<double>(position);
+}
+
+float sampleAt(const Sound& sound, size_t frame, int channel) {
+    return sound.samples[frame * static_cast<size_t>(sound.channels) + static_cast<size_t>(channel)];
+}
+
+// Any other pitch: linear interpolation between neighbouring frames, wrapping into the start when looping.
+void mixAtPitch(Voice& voice, SideGains gains, float* out, size_t frames) {
+    const Sound& sound = *voice.sound;
+    const size_t total = sound.frames();
+    const double length = static_cast<double>(total);
+    const double step = voice.pitch;
+    const int rightChannel = sound.channels == 2 ? 1 : 0;
+    double position = voice.position;
+    for (size_t i = 0; i < frames; ++i) {
+        if (position >= length) {
+            if (!voice.loop) break;
+            position = std::fmod(position, length);
+        }
+        const size_t first = static_cast<size_t>(position);
+        const size_t next = first + 1 < total ? first + 1 : (voice.loop ? 0 : first);
+        const float weight = static_cast<float>(position - static_cast<double>(first));
+        const float left =
+            sampleAt(sound, first, 0) + (sampleAt(sound, next, 0) - sampleAt(sound, first, 0)) * weight;
+        const float right =
+            sampleAt(sound, first, rightChannel) +
+            (sampleAt(sound, next, rightChannel) - sampleAt(sound, first, rightChannel)) * weight;
+        out[2 * i] += left * gains.left * kSampleScale;
+        out[2 * i + 1] += right * gains.right * kSampleScale;
+        position += step;
+    }
+    if (position >= length) {
+        if (voice.loop) {
+            position = std::fmod(position, length);
+        } else {
+            voice.finished = true;
+        }
+    }
+    voice.position = position;
+}
+
+}  // namespace
+
+void mixVoices(std::span<Voice> voices, MixLevels levels, std::span<float> out) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    const size_t frames = out.size() / 2;
+    for (Voice& voice : voices) {
+        if (voice.paused || voice.finished) continue;
+        if (!voice.sound || voice.sound->frames() == 0) {
+            voice.finished = true;
+            continue;
+        }
+        const SideGains gains = sideGains(voice, levels);
+        if (voice.pitch == 1.0f) {
+            mixAtUnitPitch(voice, gains, out.data(), frames);
+        } else {
+            mixAtPitch(voice, gains, out.data(), frames);
+        }
+    }
+    for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// The mixer: decoded sounds, the voices that play them, and one pure function that mixes a block of
+// stereo frames of every voice into a buffer. No clock, no device, no locking: the audio engine owns
+// the voices and calls the mixer from the frame clock (headless) or from the device's callback.
+// Depends on: nothing but the standard library.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+// A decoded sound at the output rate: 16-bit samples, interleaved when stereo. Shared and never
+// changed once decoded, so a voice keeps playing it even after the cache lets it go.
+struct Sound {
+    int channels = 1;  // 1 or 2
+    std::vector<int16_t> samples;
+    size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+};
+
+// One playing sound. The mixer moves `position` and sets `finished`; everything else is the owner's.
+struct Voice {
+    unsigned id = 0;
+    std::shared_ptr<const Sound> sound;
+    double position = 0;  // in frames of the sound
+    float pitch = 1;      // playback speed, > 0
+    float pan = 0;        // -1 left .. 1 right; 0 plays both sides at full level
+    float gain = 1;       // >= 0
+    bool loop = false;
+    bool paused = false;  // a paused voice neither sounds nor moves
+    bool music = false;   // scaled by the music level, else by the effects level
+    bool finished = false;
+};
+
+struct MixLevels {
+    float effects = 1;
+    float music = 1;
+};
+
+// Mixes out.size() / 2 stereo frames of every voice that is neither paused nor finished into `out`
+// (overwritten, then clamped to -1..1). A voice that reaches the end of its sound wraps when it loops,
+// else stops sounding and gets `finished`. Same voices and levels in, same samples out.
+void mixVoices(std::span<Voice> voices, MixLevels levels, std::span<float> out);
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+// The mixer on hand-made sounds whose every output sample can be worked out by hand.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/audio/Mixer.h"
+#include "engine/audio/Mp3Decoder.h"
+
+namespace {
+
+using engine::MixLevels;
+using engine::Sound;
+using engine::Voice;
+
+constexpr float kScale = 1.0f / 32768.0f;
+
+// A mono sound whose frame i holds (i + 1) * 1000, so positions show in the output.
+std::shared_ptr<const Sound> rampSound(size_t frames) {
+    auto sound = std::make_shared<Sound>();
+    for (size_t i = 0; i < frames; ++i) sound->samples.push_back(static_cast<int16_t>((i + 1) * 1000));
+    return sound;
+}
+
+Voice voiceOf(std::shared_ptr<const Sound> sound, bool loop = false) {
+    Voice voice;
+    voice.id = 1;
+    voice.sound = std::move(sound);
+    voice.loop = loop;
+    return voice;
+}
+
+std::vector<float> mix(std::vector<Voice>& voices, size_t frames, MixLevels levels = {}) {
+    std::vector<float> out(frames * 2, 123.0f);  // the mixer must overwrite
+    engine::mixVoices(voices, levels, out);
+    return out;
+}
+
+float leftAt(const std::vector<float>& out, size_t frame) {
+    return out[2 * frame];
+}
+float rightAt(const std::vector<float>& out, size_t frame) {
+    return out[2 * frame + 1];
+}
+
+TEST(Mixer, OneShotPlaysEachFrameOnceThenFinishesAndFallsSilent) {
+    std::vector<Voice> voices{voiceOf(rampSound(4))};
+    const auto out = mix(voices, 6);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(leftAt(out, i), (i + 1) * 1000 * kScale);
+        EXPECT_FLOAT_EQ(rightAt(out, i), (i + 1) * 1000 * kScale);
+    }
+    EXPECT_EQ(leftAt(out, 4), 0.0f);
+    EXPECT_EQ(rightAt(out, 5), 0.0f);
+    EXPECT_TRUE(voices[0].finished);
+}
+
+TEST(Mixer, EndingExactlyAtTheBlockEndFinishesInThatBlock) {
+    std::vector<Voice> voices{voiceOf(rampSound(4))};
+    mix(voices, 4);
+    EXPECT_TRUE(voices[0].finished);
+}
+
+TEST(Mixer, LoopWrapsInsideABlockAndKeepsItsPlaceAcrossBlocks) {
+    std::vector<Voice> voices{voiceOf(rampSound(3), true)};
+    auto out = mix(voices, 7);  // frames 0 1 2 0 1 2 0
+    const int expected[] = {1, 2, 3, 1, 2, 3, 1};
+    for (size_t i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(leftAt(out, i), expected[i] * 1000 * kScale) << i;
+    EXPECT_FALSE(voices[0].finished);
+    out = mix(voices, 2);  // goes on with frames 1 2
+    EXPECT_FLOAT_EQ(leftAt(out, 0), 2000 * kScale);
+    EXPECT_FLOAT_EQ(leftAt(out, 1), 3000 * kScale);
+}
+
+TEST(Mixer, PanGainAndLevelsScaleEachSide) {
+    struct Case {
+        float pan, gain, effects, music;
+        bool isMusic;
+        float left, right;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, 1.0f, 1.0f, false, 1.0f, 1.0f},  // centre plays both sides at full level
+        {-1.0f, 1.0f, 1.0f, 1.0f, false, 1.0f, 0.0f},   {1.0f, 1.0f, 1.0f, 1.0f, false, 0.0f, 1.0f},
+        {0.5f, 1.0f, 1.0f, 1.0f, false, 0.5f, 1.0f},    {0.0f, 0.5f, 1.0f, 1.0f, false, 0.5f, 0.5f},
+        {0.0f, 1.0f, 0.25f, 1.0f, false, 0.25f, 0.25f},  // effects level
+        {0.0f, 1.0f, 1.0f, 0.0f, false, 1.0f, 1.0f},     // the music level leaves effects alone
+        {0.0f, 1.0f, 0.0f, 0.5f, true, 0.5f, 0.5f},      // and the effects level leaves music alone
+    };
+    for (const Case& c : cases) {
+        Voice voice = voiceOf(rampSound(1));
+        voice.pan = c.pan;
+        voice.gain = c.gain;
+        voice.music = c.isMusic;
+        std::vector<Voice> voices{voice};
+        const auto out = mix(voices, 1, MixLevels{c.effects, c.music});
+        EXPECT_FLOAT_EQ(leftAt(out, 0), 1000 * kScale * c.left) << "pan " << c.pan;
+        EXPECT_FLOAT_EQ(rightAt(out, 0), 1000 * kScale * c.right) << "pan " << c.pan;
+    }
+}
+
+TEST(Mixer, SilentLevelStillMovesTheVoiceOn) {
+    std::vector<Voice> voices{voiceOf(rampSound(4))};
+    const auto out = mix(voices, 2, MixLevels{0.0f, 1.0f});
+    EXPECT_EQ(leftAt(out, 1), 0.0f);
+    EXPECT_EQ(voices[0].position, 2.0);
+}
+
+TEST(Mixer, PausedVoiceNeitherSoundsNorMoves) {
+    std::vector<Voice> voices{voiceOf(rampSound(4))};
+    voices[0].paused = true;
+    const auto out = mix(voices, 3);
+    EXPECT_EQ(leftAt(out, 0), 0.0f);
+    EXPECT_EQ(voices[0].position, 0.0);
+    EXPECT_FALSE(voices[0].finished);
+}
+
+TEST(Mixer, StereoSoundKeepsItsSidesApart) {
+    auto sound = std::make_shared<Sound>();
+    sound->channels = 2;
+    sound->samples = {1000, -2000, 3000, -4000};
+    std::vector<Voice> voices{voiceOf(sound)};
+    const auto out = mix(voices, 2);
+    EXPECT_FLOAT_EQ(leftAt(out, 1), 3000 * kScale);
+    EXPECT_FLOAT_EQ(rightAt(out, 1), -4000 * kScale);
+}
+
+TEST(Mixer, PitchTwoSkipsEveryOtherFrameAndEndsInHalfTheTime) {
+    std::vector<Voice> voices{voiceOf(rampSound(6))};
+    voices[0].pitch = 2.0f;
+    const auto out = mix(voices, 4);
+    EXPECT_FLOAT_EQ(leftAt(out, 0), 1000 * kScale);
+    EXPECT_FLOAT_EQ(leftAt(out, 1), 3000 * kScale);
+    EXPECT_FLOAT_EQ(leftAt(out, 2), 5000 * kScale);
+    EXPECT_EQ(leftAt(out, 3), 0.0f);
+    EXPECT_TRUE(voices[0].finished);
+}
+
+TEST(Mixer, HalfPitchInterpolatesBetweenFrames) {
+    std::vector<Voice> voices{voiceOf(rampSound(2))};
+    voices[0].pitch = 0.5f;
+    const auto out = mix(voices, 3);
+    EXPECT_FLOAT_EQ(leftAt(out, 0), 1000 * kScale);
+    EXPECT_FLOAT_EQ(leftAt(out, 1), 1500 * kScale);
+    EXPECT_FLOAT_EQ(leftAt(out, 2), 2000 * kScale);
+}
+
+TEST(Mixer, SumIsClampedToFullScale) {
+    auto loud = std::make_shared<Sound>();
+    loud->samples = {30000};
+    std::vector<Voice> voices{voiceOf(loud), voiceOf(loud)};
+    const auto out = mix(voices, 1);
+    EXPECT_EQ(leftAt(out, 0), 1.0f);
+}
+
+TEST(Resampler, KeepsLengthInProportionAndAConstantSignalConstant) {
+    const std::vector<int16_t> constant(8000, 1234);
+    const auto up = engine::resampleLinear(constant, 1, 8000, 44100);
+    ASSERT_EQ(up.size(), 44100u);
+    for (int16_t sample : up) ASSERT_EQ(sample, 1234);
+    const std::vector<int16_t> stereo(2 * 4800, 7);
+    EXPECT_EQ(engine::resampleLinear(stereo, 2, 48000, 44100).size(), 2u * 4410u);
+}
+
+TEST(Resampler, UpsamplingARampLandsBetweenTheSourceSamples) {
+    const std::vector<int16_t> ramp{0, 100, 200, 300};
+    const auto out = engine::resampleLinear(ramp, 1, 1, 2);  // every half frame
+    const std::vector<int16_t> expected{0, 50, 100, 150, 200, 250, 300, 300};
+    EXPECT_EQ(out, expected);
+}
+
+}  // namespace

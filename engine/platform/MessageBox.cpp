@@ -1,0 +1,39 @@
+// Depends on: platform/MessageBox, log, context (trace), SDL2.
+#include "engine/platform/MessageBox.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/context/Context.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+// The window the box belongs to: the one with the GL context, else the one with the keyboard.
+SDL_Window* openWindow() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) return window;
+    return SDL_GetKeyboardFocus();
+}
+
+}  // namespace
+
+void showMessageBox(std::string_view title, std::string_view text) {
+    const std::string titleText(title);
+    const std::string bodyText(text);
+    log("message box: %s: %s", titleText.c_str(), bodyText.c_str());
+    if (Context* context = Context::currentOrNull(); context && context->trace().enabled()) {
+        context->trace().record("message box title=\"" + titleText + "\" text=\"" + bodyText + "\"");
+    }
+    if (SDL_Window* window = openWindow()) {
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, titleText.c_str(), bodyText.c_str(),
+                                     window) != 0) {
+            logError("message box: cannot show it: %s", SDL_GetError());
+        }
+    }
+}
+
+}  // namespace engine

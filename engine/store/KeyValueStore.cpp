@@ -1,0 +1,163 @@
+// Depends on: store/KeyValueStore, store/StoreFile, log, context (trace).
+#include "engine/store/KeyValueStore.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/context/Context.h"
+#include "engine/log/Log.h"
+#include "engine/store/StoreFile.h"
+
+namespace engine {
+
+namespace {
+
+// Quotes a key or string for a one-line trace entry.
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += formatString("\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string describe(const StoreValue& value) {
+    if (const bool* flag = std::get_if<bool>(&value)) return *flag ? "true" : "false";
+    if (const int* integer = std::get_if<int>(&value)) return "integer " + std::to_string(*integer);
+    if (const float* real = std::get_if<float>(&value))
+        return formatString("real %g", static_cast<double>(*real));
+    return "string " + quoted(std::get<std::string>(value));
+}
+
+void trace(const std::string& text) {
+    Context* context = Context::currentOrNull();
+    if (context && context->trace().enabled()) context->trace().record(text);
+}
+
+int truncateToInt(float value) {
+    if (value >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (value <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+    if (path_.empty()) {
+        persistent_ = false;
+        logError("store: no data directory; values are kept in memory only");
+        return;
+    }
+    load();
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (dirty_ && persistent_) flush();
+}
+
+void KeyValueStore::load() {
+    std::string content;
+    std::string error;
+    const ReadOutcome outcome = readWholeFile(path_, content, &error);
+    if (outcome == ReadOutcome::Missing) return;
+    if (outcome == ReadOutcome::Read) {
+        if (auto entries = parseStorePlist(content, &error)) {
+            entries_ = std::move(*entries);
+            return;
+        }
+    }
+    std::string moveError;
+    if (auto aside = moveFileAside(path_, &moveError)) {
+        logError("store: \"%s\" is not a readable store file (%s); kept as \"%s\", starting empty",
+                 path_.c_str(), error.c_str(), aside->c_str());
+        return;
+    }
+    // Writing now would overwrite the only copy of whatever the file holds.
+    persistent_ = false;
+    logError(
+        "store: \"%s\" is not a readable store file (%s) and cannot be moved aside (%s); starting empty, "
+        "values are kept in memory only",
+        path_.c_str(), error.c_str(), moveError.c_str());
+}
+
+bool KeyValueStore::getBoolForKey(std::string_view key, bool defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return defaultValue;
+    const bool* flag = std::get_if<bool>(&it->second);
+    return flag ? *flag : defaultValue;
+}
+
+int KeyValueStore::getIntegerForKey(std::string_view key, int defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return defaultValue;
+    if (const int* integer = std::get_if<int>(&it->second)) return *integer;
+    if (const float* real = std::get_if<float>(&it->second))
+        return std::isnan(*real) ? defaultValue : truncateToInt(*real);
+    return defaultValue;
+}
+
+float KeyValueStore::getFloatForKey(std::string_view key, float defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return defaultValue;
+    if (const float* real = std::get_if<float>(&it->second)) return *real;
+    if (const int* integer = std::get_if<int>(&it->second)) return static_cast<float>(*integer);
+    return defaultValue;
+}
+
+std::string KeyValueStore::getStringForKey(std::string_view key, const std::string& defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return defaultValue;
+    const std::string* text = std::get_if<std::string>(&it->second);
+    return text ? *text : defaultValue;
+}
+
+void KeyValueStore::set(std::string_view key, StoreValue value) {
+    trace("store set key=" + quoted(key) + " " + describe(value));
+    entries_.insert_or_assign(std::string(key), std::move(value));
+    dirty_ = true;
+}
+
+void KeyValueStore::setBoolForKey(std::string_view key, bool value) {
+    set(key, value);
+}
+void KeyValueStore::setIntegerForKey(std::string_view key, int value) {
+    set(key, value);
+}
+void KeyValueStore::setFloatForKey(std::string_view key, float value) {
+    set(key, value);
+}
+void KeyValueStore::setStringForKey(std::string_view key, std::string_view value) {
+    set(key, std::string(value));
+}
+
+bool KeyValueStore::flush() {
+    if (!persistent_) {
+        trace("store flush failed");
+        return false;
+    }
+    std::string error;
+    if (!replaceFileAtomically(path_, writeStorePlist(entries_), &error)) {
+        if (!writeFailureLogged_) {
+            logError("store: cannot write \"%s\" (%s); values are kept in memory", path_.c_str(),
+                     error.c_str());
+            writeFailureLogged_ = true;
+        }
+        trace("store flush failed");
+        return false;
+    }
+    writeFailureLogged_ = false;
+    dirty_ = false;
+    trace("store flush");
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// Depends on: store/StoreFile, POSIX.
+#include "engine/store/StoreFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+bool fail(std::string* error, const std::string& what) {
+    if (error) *error = what + ": " + std::strerror(errno);
+    return false;
+}
+
+// Closes on scope exit; close() reports the error of a late write.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t n = ::write(fd, content.data(), content.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        content.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
+ReadOutcome readWholeFile(const std::string& path, std::string& content, std::string* error) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ReadOutcome::Missing;
+        fail(error, "cannot open it");
+        return ReadOutcome::Failed;
+    }
+    content.clear();
+    char buffer[16384];
+    while (true) {
+        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            fail(error, "cannot read it");
+            return ReadOutcome::Failed;
+        }
+        if (n == 0) return ReadOutcome::Read;
+        content.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+bool replaceFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+    const std::string temporary = path + ".tmp";
+    {
+        FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (file.get() < 0) return fail(error, "cannot create \"" + temporary + "\"");
+        const bool written = writeAll(file.get(), content) && ::fsync(file.get()) == 0;
+        if (!written || !file.close()) {
+            const int reason = errno;
+            ::unlink(temporary.c_str());
+            errno = reason;
+            return fail(error, "cannot write \"" + temporary + "\"");
+        }
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int reason = errno;
+        ::unlink(temporary.c_str());
+        errno = reason;
+        return fail(error, "cannot rename \"" + temporary + "\" over it");
+    }
+    // The rename itself is durable only once the folder is synced (EINVAL: the file system has no such
+    // sync, and the rename is as durable as it gets there).
+    FileDescriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) return fail(error, "cannot open its folder to sync it");
+    if (::fsync(folder.get()) != 0 && errno != EINVAL) return fail(error, "cannot sync its folder");
+    return true;
+}
+
+std::optional<std::string> moveFileAside(const std::string& path, std::string* error) {
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string aside = path + ".corrupt" + (n == 1 ? std::string() : "." + std::to_string(n));
+        if (exists(aside)) continue;
+        if (::rename(path.c_str(), aside.c_str()) != 0) {
+            fail(error, "cannot rename it");
+            return std::nullopt;
+        }
+        return aside;
+    }
+    if (error) *error = "too many files already moved aside";
+    return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+// Depends on: store/StorePlist, tinyxml2.
+#include "engine/store/StorePlist.h"
+
+#include <tinyxml2.h>
+
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Escapes for element text. XML readers drop '\r' and whitespace-only text unless written as references.
+void appendEscaped(std::string& out, std::string_view text) {
+    bool allSpace = !text.empty();
+    for (char c : text) allSpace = allSpace && isXmlSpace(c);
+    bool first = true;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else if ((byte < 0x20 && c != '\t' && c != '\n') || (allSpace && first)) {
+            char reference[8];
+            std::snprintf(reference, sizeof reference, "&#%u;", byte);
+            out += reference;
+        } else {
+            out += c;
+        }
+        first = false;
+    }
+}
+
+std::string formatReal(float value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isXmlSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isXmlSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// All text inside the element (CDATA sections included), with entities resolved.
+std::string elementText(const tinyxml2::XMLElement& element) {
+    std::string text;
+    for (const tinyxml2::XMLNode* node = element.FirstChild(); node; node = node->NextSibling()) {
+        if (const tinyxml2::XMLText* part = node->ToText()) text += part->Value();
+    }
+    return text;
+}
+
+std::optional<int> parseInteger(std::string_view text) {
+    text = trimmed(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    long long value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return std::nullopt;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<float> parseReal(std::string_view text) {
+    text = trimmed(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    float value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+bool fail(std::string* error, std::string reason) {
+    if (error) *error = std::move(reason);
+    return false;
+}
+
+bool parseValue(const tinyxml2::XMLElement& element, StoreValue& value, std::string* error) {
+    const std::string_view type = element.Name();
+    if (type == "true" || type == "false") {
+        value = type == "true";
+        return true;
+    }
+    if (type == "integer") {
+        const auto number = parseInteger(elementText(element));
+        if (!number) return fail(error, "an <integer> that is not a 32-bit decimal number");
+        value = *number;
+        return true;
+    }
+    if (type == "real") {
+        const auto number = parseReal(elementText(element));
+        if (!number) return fail(error, "a <real> that is not a number");
+        value = *number;
+        return true;
+    }
+    if (type == "string") {
+        value = elementText(element);
+        return true;
+    }
+    return fail(error, "a value of type <" + std::string(type) + ">, which the store does not keep");
+}
+
+}  // namespace
+
+std::string writeStorePlist(const StoreEntries& entries) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n";
+    if (entries.empty()) {
+        out += "<dict/>\n</plist>\n";
+        return out;
+    }
+    out += "<dict>\n";
+    for (const auto& [key, value] : entries) {
+        out += "\t<key>";
+        appendEscaped(out, key);
+        out += "</key>\n\t";
+        if (const bool* flag = std::get_if<bool>(&value)) {
+            out += *flag ? "<true/>" : "<false/>";
+        } else if (const int* integer = std::get_if<int>(&value)) {
+            out += "<integer>" + std::to_string(*integer) + "</integer>";
+        } else if (const float* real = std::get_if<float>(&value)) {
+            out += "<real>" + formatReal(*real) + "</real>";
+        } else {
+            out += "<string>";
+            appendEscaped(out, std::get<std::string>(value));
+            out += "</string>";
+        }
+        out += "\n";
+    }
+    out += "</dict>\n</plist>\n";
+    return out;
+}
+
+std::optional<StoreEntries> parseStorePlist(std::string_view text, std::string* error) {
+    tinyxml2::XMLDocument document;
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        fail(error, std::string("not well-formed XML: ") + document.ErrorStr());
+        return std::nullopt;
+    }
+    const tinyxml2::XMLElement* plist = document.RootElement();
+    if (!plist || std::string_view(plist->Name()) != "plist") {
+        fail(error, "no <plist> element");
+        return std::nullopt;
+    }
+    const tinyxml2::XMLElement* dict = plist->FirstChildElement();
+    if (!dict || std::string_view(dict->Name()) != "dict" || dict->NextSiblingElement()) {
+        fail(error, "the <plist> does not hold exactly one <dict>");
+        return std::nullopt;
+    }
+    StoreEntries entries;
+    for (const tinyxml2::XMLElement* key = dict->FirstChildElement(); key;) {
+        const tinyxml2::XMLElement* valueElement = key->NextSiblingElement();
+        if (std::string_view(key->Name()) != "key" || !valueElement) {
+            fail(error, "the <dict> does not alternate <key> and value");
+            return std::nullopt;
+        }
+        StoreValue value;
+        if (!parseValue(*valueElement, value, error)) return std::nullopt;
+        entries.insert_or_assign(elementText(*key), std::move(value));
+        key = valueElement->NextSiblingElement();
+    }
+    return entries;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// The store's file format: an XML property list holding one dict of booleans, integers, reals and
+// strings, written for a person to read and parsed back exactly.
+// Depends on: tinyxml2.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+using StoreValue = std::variant<bool, int, float, std::string>;
+using StoreEntries = std::map<std::string, StoreValue, std::less<>>;
+
+// The whole file: XML preamble, DOCTYPE, plist, dict, one entry per key in key order.
+std::string writeStorePlist(const StoreEntries& entries);
+
+// The entries of a store file, or nothing (with the reason in `error`) when the text is not a property
+// list whose one value is a dict of <true/>, <false/>, <integer> (32-bit), <real> and <string> values.
+// Duplicate keys: the last one wins.
+std::optional<StoreEntries> parseStorePlist(std::string_view text, std::string* error);
+
+}  // namespace engine

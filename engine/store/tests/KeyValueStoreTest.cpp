@@ -1,0 +1,319 @@
+// The key-value store: values, types, the file it keeps and what happens when that file or its folder
+// is bad.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/context/Context.h"
+#include "engine/harness/Harness.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/tests/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    StoreTest() {
+        context_.log().setEcho(false);
+        context_.log().setCapture(true);
+        context_.trace().setCapture(true);
+    }
+
+    std::string path() const { return folder_.file("marevelle.plist"); }
+
+    size_t errorCount() {
+        size_t n = 0;
+        for (const auto& line : context_.log().lines()) n += line.priority == engine::LogPriority::Error;
+        return n;
+    }
+
+    engine::Context context_;
+    engine::testing::TempFolder folder_;
+};
+
+TEST_F(StoreTest, AbsentKeysGiveTheDefaultsAndNothingIsWrittenBeforeAFlush) {
+    KeyValueStore store(path());
+    EXPECT_FALSE(store.getBoolForKey("IsLocalAppLanguage"));
+    EXPECT_EQ(store.getIntegerForKey("MyMultiLanguageID"), 0);
+    EXPECT_EQ(store.getFloatForKey("Scale_Ratio"), 0.0f);
+    EXPECT_EQ(store.getStringForKey("1000"), "");
+    EXPECT_TRUE(store.getBoolForKey("x", true));
+    EXPECT_EQ(store.getIntegerForKey("x", 7), 7);
+    EXPECT_EQ(store.getFloatForKey("x", 2.5f), 2.5f);
+    EXPECT_EQ(store.getStringForKey("x", "d"), "d");
+    store.setIntegerForKey("SpineIndex", 1);
+    EXPECT_FALSE(fs::exists(path()));
+    EXPECT_EQ(errorCount(), 0u);
+}
+
+TEST_F(StoreTest, EveryTypeAndAwkwardTextSurvivesAFlushAndAReopen) {
+    const std::vector<std::string> texts = {
+        "",
+        "plain",
+        "&<>\"'&amp;",
+        "  ",
+        "\t",
+        " lead and trail ",
+        "line1\nline2",
+        "cr\r\nlf\r",
+        "Zoé 中文",
+        "\x01\x1f\x7f",
+        "]]> <![CDATA[",
+        "%s %d",
+    };
+    const std::vector<int> integers = {0, -1, 19, std::numeric_limits<int>::min(),
+                                       std::numeric_limits<int>::max()};
+    const std::vector<float> reals = {
+        0.0f, 0.82f, -3.5f, 1e-30f, 3.4e38f, 1.0f / 3.0f, std::numeric_limits<float>::infinity()};
+    {
+        KeyValueStore store(path());
+        for (size_t i = 0; i < texts.size(); ++i)
+            store.setStringForKey("text " + std::to_string(i), texts[i]);
+        for (size_t i = 0; i < integers.size(); ++i)
+            store.setIntegerForKey("int " + std::to_string(i), integers[i]);
+        for (size_t i = 0; i < reals.size(); ++i) store.setFloatForKey("real " + std::to_string(i), reals[i]);
+        store.setBoolForKey("yes", true);
+        store.setBoolForKey("no", false);
+        store.setStringForKey("<key & \"odd\">", "value");
+        ASSERT_TRUE(store.flush());
+    }
+    KeyValueStore store(path());
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(store.getStringForKey("text " + std::to_string(i)), texts[i]);
+    for (size_t i = 0; i < integers.size(); ++i)
+        EXPECT_EQ(store.getIntegerForKey("int " + std::to_string(i)), integers[i]);
+    for (size_t i = 0; i < reals.size(); ++i)
+        EXPECT_EQ(store.getFloatForKey("real " + std::to_string(i)), reals[i]);
+    EXPECT_TRUE(store.getBoolForKey("yes"));
+    EXPECT_TRUE(store.hasKey("no"));
+    EXPECT_FALSE(store.getBoolForKey("no", true));
+    EXPECT_EQ(store.getStringForKey("<key & \"odd\">"), "value");
+    EXPECT_FALSE(fs::exists(path() + ".tmp"));
+    EXPECT_EQ(errorCount(), 0u);
+}
+
+TEST_F(StoreTest, TheFileIsAPropertyListAPersonCanRead) {
+    KeyValueStore store(path());
+    store.setIntegerForKey("LanguageID", 19);
+    store.setBoolForKey("IsLocalAppLanguage", true);
+    store.setBoolForKey("Ad_Gravity_Bottom", false);
+    store.setFloatForKey("Scale_Ratio", 0.82f);
+    store.setStringForKey("Name", "Zoé & <co>");
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(readText(path()),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+              "<plist version=\"1.0\">\n"
+              "<dict>\n"
+              "\t<key>Ad_Gravity_Bottom</key>\n\t<false/>\n"
+              "\t<key>IsLocalAppLanguage</key>\n\t<true/>\n"
+              "\t<key>LanguageID</key>\n\t<integer>19</integer>\n"
+              "\t<key>Name</key>\n\t<string>Zoé &amp; &lt;co&gt;</string>\n"
+              "\t<key>Scale_Ratio</key>\n\t<real>0.82</real>\n"
+              "</dict>\n"
+              "</plist>\n");
+}
+
+TEST_F(StoreTest, ReadingWithAnotherTypeConvertsIntegerAndFloatAndGivesTheDefaultOtherwise) {
+    KeyValueStore store(path());
+    store.setIntegerForKey("int", 19);
+    store.setIntegerForKey("negative", -7);
+    store.setFloatForKey("float", 2.9f);
+    store.setFloatForKey("negative float", -2.9f);
+    store.setFloatForKey("huge", 1e20f);
+    store.setFloatForKey("nan", std::nanf(""));
+    store.setBoolForKey("bool", true);
+    store.setStringForKey("string", "19");
+    EXPECT_EQ(store.getFloatForKey("int"), 19.0f);
+    EXPECT_EQ(store.getFloatForKey("negative"), -7.0f);
+    EXPECT_EQ(store.getIntegerForKey("float"), 2);
+    EXPECT_EQ(store.getIntegerForKey("negative float"), -2);
+    EXPECT_EQ(store.getIntegerForKey("huge"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.getIntegerForKey("nan", 5), 5);
+    for (const char* key : {"int", "float", "string"}) EXPECT_TRUE(store.getBoolForKey(key, true)) << key;
+    for (const char* key : {"int", "float", "string"}) EXPECT_FALSE(store.getBoolForKey(key, false)) << key;
+    EXPECT_EQ(store.getIntegerForKey("bool", 3), 3);
+    EXPECT_EQ(store.getIntegerForKey("string", 3), 3);
+    EXPECT_EQ(store.getFloatForKey("bool", 3), 3.0f);
+    EXPECT_EQ(store.getStringForKey("int", "d"), "d");
+    EXPECT_EQ(store.getStringForKey("bool", "d"), "d");
+    // A set replaces the type along with the value.
+    store.setStringForKey("int", "now text");
+    EXPECT_EQ(store.getIntegerForKey("int"), 0);
+    EXPECT_EQ(store.getStringForKey("int"), "now text");
+}
+
+TEST_F(StoreTest, AHandWrittenPropertyListIsRead) {
+    writeText(path(),
+              "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><!-- by hand -->\n<dict>\n"
+              "  <key>a</key><integer> +7 </integer>\n"
+              "  <key>b</key><integer>-3</integer>\n"
+              "  <key>c</key><real>1e3</real>\n"
+              "  <key>d</key><string/>\n"
+              "  <key>e</key><string>x &#x41;&#66; &quot;&apos; <![CDATA[<raw & text>]]></string>\n"
+              "  <key>f</key><true/>\n"
+              "  <key>a</key><integer>8</integer>\n"  // a repeated key: the last one wins
+              "  <key/><string>empty key</string>\n"
+              "</dict></plist>\n");
+    KeyValueStore store(path());
+    EXPECT_EQ(store.getIntegerForKey("a"), 8);
+    EXPECT_EQ(store.getIntegerForKey("b"), -3);
+    EXPECT_EQ(store.getFloatForKey("c"), 1000.0f);
+    EXPECT_TRUE(store.hasKey("d"));
+    EXPECT_EQ(store.getStringForKey("e"), "x AB \"' <raw & text>");
+    EXPECT_TRUE(store.getBoolForKey("f"));
+    EXPECT_EQ(store.getStringForKey(""), "empty key");
+    EXPECT_EQ(store.size(), 7u);
+    EXPECT_EQ(errorCount(), 0u);
+    writeText(folder_.file("empty dict.plist"), "<plist><dict/></plist>");
+    EXPECT_EQ(KeyValueStore(folder_.file("empty dict.plist")).size(), 0u);
+    EXPECT_EQ(errorCount(), 0u);
+}
+
+TEST_F(StoreTest, ACorruptFileIsKeptAsideUnderANewNameAndTheStoreStartsEmpty) {
+    const std::string good = "<plist><dict><key>LanguageID</key><integer>19</integer></dict></plist>";
+    const std::vector<std::string> corrupt = {
+        "",
+        "not xml at all",
+        good.substr(0, good.size() / 2),  // cut short
+        "<plist><array/></plist>",
+        "<dict><key>a</key><true/></dict>",  // no plist around it
+        "<plist><dict><key>a</key></dict></plist>",
+        "<plist><dict><key>a</key><integer>12x</integer></dict></plist>",
+        "<plist><dict><key>a</key><integer>99999999999</integer></dict></plist>",
+        "<plist><dict><key>a</key><real>one</real></dict></plist>",
+        "<plist><dict><key>a</key><data>AA==</data></dict></plist>",
+    };
+    for (const std::string& content : corrupt) {
+        SCOPED_TRACE(content);
+        for (const auto& entry : fs::directory_iterator(folder_.path())) fs::remove_all(entry.path());
+        context_.log().clear();
+        writeText(path(), content);
+        KeyValueStore store(path());
+        EXPECT_EQ(store.size(), 0u);
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_EQ(errorCount(), 1u);
+        EXPECT_EQ(context_.log().count(path() + ".corrupt"), 1u);
+        EXPECT_EQ(readText(path() + ".corrupt"), content);
+        store.setIntegerForKey("LanguageID", 19);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(KeyValueStore(path()).getIntegerForKey("LanguageID"), 19);
+    }
+    // A second bad file goes beside the first one, which stays as it was.
+    writeText(path(), "second");
+    KeyValueStore again(path());
+    EXPECT_EQ(readText(path() + ".corrupt"), corrupt.back());
+    EXPECT_EQ(readText(path() + ".corrupt.2"), "second");
+}
+
+TEST_F(StoreTest, AnUnreadableFileIsKeptAsideToo) {
+    fs::create_directory(path());  // a folder where the file should be: opens, but does not read
+    writeText(path() + "/inside", "kept");
+    KeyValueStore store(path());
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_EQ(errorCount(), 1u);
+    EXPECT_EQ(readText(path() + ".corrupt/inside"), "kept");
+    store.setBoolForKey("IsLocalAppLanguage", true);
+    EXPECT_TRUE(store.flush());
+}
+
+TEST_F(StoreTest, ABadFileThatCannotBeMovedAsideIsNeverOverwritten) {
+    writeText(path(), "bad");
+    writeText(path() + ".corrupt", "");
+    for (int n = 2; n <= 1000; ++n) writeText(path() + ".corrupt." + std::to_string(n), "");
+    KeyValueStore store(path());
+    EXPECT_FALSE(store.isPersistent());
+    store.setIntegerForKey("LanguageID", 19);
+    EXPECT_EQ(store.getIntegerForKey("LanguageID"), 19);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(readText(path()), "bad");
+}
+
+TEST_F(StoreTest, AFolderThatCannotBeWrittenIsLoggedOnceAndTheStoreWorksInMemory) {
+    writeText(folder_.file("blocker"), "a file where a folder should be");
+    KeyValueStore store(folder_.file("blocker/marevelle.plist"));
+    EXPECT_EQ(errorCount(), 0u);
+    for (int i = 0; i < 3; ++i) {
+        store.setIntegerForKey("MyMultiLanguageID", 26 + i);
+        EXPECT_FALSE(store.flush());
+    }
+    EXPECT_EQ(store.getIntegerForKey("MyMultiLanguageID"), 28);
+    EXPECT_EQ(errorCount(), 1u);
+    EXPECT_EQ(context_.log().count("blocker/marevelle.plist"), 1u);
+
+    context_.log().clear();
+    KeyValueStore noFolder("");
+    noFolder.setBoolForKey("IsLocalAppLanguage", true);
+    EXPECT_FALSE(noFolder.flush());
+    EXPECT_TRUE(noFolder.getBoolForKey("IsLocalAppLanguage"));
+    EXPECT_FALSE(noFolder.isPersistent());
+    EXPECT_EQ(errorCount(), 1u);
+}
+
+TEST_F(StoreTest, ALeftoverTemporaryFileFromACrashIsIgnored) {
+    {
+        KeyValueStore store(path());
+        store.setIntegerForKey("SpineResetData", 1000);
+        store.flush();
+    }
+    writeText(path() + ".tmp", "<plist><dict><key>SpineResetData</key><integer>5</int");
+    KeyValueStore store(path());
+    EXPECT_EQ(store.getIntegerForKey("SpineResetData"), 1000);
+    store.setIntegerForKey("SpineIndex", 1);
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(fs::exists(path() + ".tmp"));
+    EXPECT_EQ(errorCount(), 0u);
+}
+
+TEST_F(StoreTest, UnflushedWritesAreFlushedWhenTheStoreCloses) {
+    { KeyValueStore(path()).setStringForKey("1000", "abc"); }
+    EXPECT_EQ(KeyValueStore(path()).getStringForKey("1000"), "abc");
+}
+
+TEST_F(StoreTest, EveryWriteAndFlushIsTraced) {
+    KeyValueStore store(path());
+    store.setBoolForKey("isResumeOnLangChange", false);
+    store.setIntegerForKey("LanguageID", 19);
+    store.setFloatForKey("Scale_Ratio", 1.0f);
+    store.setStringForKey("SpineDataFlag_", "say \"hi\"\n");
+    store.flush();
+    std::vector<std::string> texts;
+    for (const auto& line : context_.trace().lines()) texts.push_back(line.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "store set key=\"isResumeOnLangChange\" false",
+                         "store set key=\"LanguageID\" integer 19",
+                         "store set key=\"Scale_Ratio\" real 1",
+                         "store set key=\"SpineDataFlag_\" string \"say \\\"hi\\\"\\n\"",
+                         "store flush",
+                     }));
+}
+
+TEST(ContextStore, OpensMarevellePlistInTheWritableDirectoryOnFirstUse) {
+    engine::testing::Harness harness;  // sets its own data directory after making the context
+    engine::KeyValueStore& store = harness.engine().store();
+    EXPECT_EQ(store.path(), harness.dataDirectory() + "/marevelle.plist");
+    store.setIntegerForKey("LanguageID", 19);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(KeyValueStore(harness.dataDirectory() + "/marevelle.plist").getIntegerForKey("LanguageID"), 19);
+}
+
+}  // namespace
