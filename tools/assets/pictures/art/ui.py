@@ -216,17 +216,19 @@ def make(reg):
     game_title(a.ctx, 733, 476, 460, "Baby Care", "round")
     reg.picture("Main_Title_13.png", a, "title of the title screen: \"Marevelle\" plaque with the ribbon \"Baby Care\"")
 
-    # ---- the round fade's mask: a white disc with a soft rim
+    # ---- the round fade's mask: an iris, black with a round soft-edged hole. Scaled 17 times the hole
+    # is wider than the window (the scene shows whole); at scale 1 the black covers the window but for
+    # a small peephole, which is when the scenes swap.
     import numpy as np
     from PIL import Image
-    n = 256
+    n, hole, rim = 1280, 60, 8
     yy, xx = np.mgrid[0:n, 0:n]
     d = np.hypot(xx + 0.5 - n / 2, yy + 0.5 - n / 2)
-    alpha = np.clip((n / 2 - 2 - d) / 14.0, 0.0, 1.0)
+    alpha = np.clip((d - (hole - rim)) / rim, 0.0, 1.0)
     alpha = (alpha * alpha * (3 - 2 * alpha) * 255 + 0.5).astype(np.uint8)
-    rgba = np.dstack([np.full((n, n), 255, np.uint8)] * 3 + [alpha])
+    rgba = np.dstack([np.zeros((n, n), np.uint8)] * 3 + [alpha])
     reg.picture("RoundFade_Mask.png", Image.fromarray(rgba, "RGBA"),
-                "mask of the round fade transition: a white disc with a soft edge on transparent")
+                "mask of the round fade transition: black with a round soft-edged hole in the middle (an iris)")
 
     # ---- splash
     a = Art(1024, 768, pos=(512, 384))
