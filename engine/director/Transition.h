@@ -47,6 +47,7 @@ private:
 class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float seconds, Scene* incoming, Color3B color = Color3B::BLACK);
+    using TransitionScene::init;
     bool init(float seconds, Scene* incoming, Color3B color);
     void onEnter() override;
     void onExit() override;

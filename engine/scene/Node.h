@@ -66,7 +66,7 @@ public:
     // World (scene) space <- node space.
     AffineTransform getNodeToWorldTransform() const;
     // The box of the content in the parent's space.
-    Rect getBoundingBox() const;
+    virtual Rect getBoundingBox() const;
     // Space conversion. A singular transform (e.g. scale 0) gives NaN-free "no hit" coordinates:
     // see convertToNodeSpaceChecked.
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;

@@ -1,0 +1,73 @@
+// Depends on: files and log (through the context), skeleton readers.
+#include "engine/skeleton/SkeletonLoader.h"
+
+#include "engine/context/Context.h"
+#include "engine/log/Log.h"
+#include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/SkeletonJson.h"
+
+namespace engine {
+
+namespace {
+
+std::string folderOf(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonFile,
+                                                     const std::string& atlasFile, float scale) {
+    FileUtils& files = context().files();
+    const auto atlasText = files.readFile(atlasFile);
+    if (!atlasText) {
+        logError("%s: cannot be read", atlasFile.c_str());
+        return nullptr;
+    }
+    auto atlas = readAtlas(*atlasText, atlasFile);
+    if (!atlas) return nullptr;
+    atlas->prefixPictures(folderOf(atlasFile));
+    for (size_t i = 0; i < atlas->pages().size(); ++i) {
+        const std::string& picture = atlas->pages()[i].picture;
+        if (!files.isFileExist(picture)) {
+            logError("%s: page %zu: picture '%s' is missing", atlasFile.c_str(), i, picture.c_str());
+            return nullptr;
+        }
+    }
+    const auto jsonText = files.readFile(jsonFile);
+    if (!jsonText) {
+        logError("%s: cannot be read", jsonFile.c_str());
+        return nullptr;
+    }
+    return readSkeletonJson(*jsonText, jsonFile, &*atlas, scale);
+}
+
+std::shared_ptr<const SkeletonData> SkeletonDataCache::load(const std::string& jsonFile,
+                                                            const std::string& atlasFile, float scale) {
+    const FileUtils& files = context().files();
+    std::string jsonPath = files.fullPathForFilename(jsonFile);
+    std::string atlasPath = files.fullPathForFilename(atlasFile);
+    // Unresolvable names still get a key of their own, so that the failure is reported by the loader.
+    Key key{jsonPath.empty() ? jsonFile : jsonPath, atlasPath.empty() ? atlasFile : atlasPath, scale};
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        it = it->second.expired() ? entries_.erase(it) : std::next(it);
+    }
+    if (auto found = entries_.find(key); found != entries_.end()) return found->second.lock();
+    auto data = loadSkeletonData(jsonFile, atlasFile, scale);
+    if (data) entries_[key] = data;
+    return data;
+}
+
+size_t SkeletonDataCache::liveCount() const {
+    size_t live = 0;
+    for (const auto& [key, data] : entries_) live += data.expired() ? 0 : 1;
+    return live;
+}
+
+SkeletonDataCache& skeletonDataCache() {
+    static SkeletonDataCache cache;  // weak references only: nothing outlives the nodes that use it
+    return cache;
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+// The skeleton node on the harness: loading through the asset files, playing every frame, drawing,
+// hit boxes, the shared data cache and files that fail to load.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/director/SceneManager.h"
+#include "engine/harness/Harness.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Layer.h"
+#include "engine/skeleton/SkeletonLoader.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "engine/skeleton/tests/Fixtures.h"
+
+namespace engine {
+namespace {
+
+class SkeletonNodeTest : public ::testing::Test {
+protected:
+    static testing::Harness::Options drawing() {
+        testing::Harness::Options options;
+        options.drawing = true;
+        return options;
+    }
+    SkeletonNodeTest() {
+        folder_ = harness_.dataDirectory() + "/skeletons/";
+        std::filesystem::create_directories(folder_);
+        harness_.engine().files().addSearchPath(harness_.dataDirectory());
+        write("chain.json", skeleton_test::kChainJson);
+        write("chain.atlas", skeleton_test::kChainAtlas);
+        savePng(Image::blank(64, 32), folder_ + "chain.png", true);
+        savePng(Image::blank(16, 8), folder_ + "chain2.png", true);
+        scene_ = Scene::create();
+        harness_.runScene(scene_);
+        harness_.advanceFrames(1);
+    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(folder_ + name) << text; }
+    SkeletonNode* chain() {
+        SkeletonNode* node = SkeletonNode::createWithFile("skeletons/chain.json", "skeletons/chain.atlas");
+        scene_->addChild(node);
+        return node;
+    }
+    const DrawList& frame() {
+        harness_.advanceFrames(1);
+        return harness_.engine().sceneManager().drawList();
+    }
+
+    testing::Harness harness_{drawing()};
+    std::string folder_;
+    Scene* scene_ = nullptr;
+};
+
+TEST_F(SkeletonNodeTest, PlaysEveryFrameOnceInTheScene) {
+    SkeletonNode* node = chain();
+    ASSERT_TRUE(node->isLoaded());
+    ASSERT_NE(node->setAnimation(1, "bend", false), nullptr);
+    harness_.advance(0.5);
+    EXPECT_NEAR(node->findBone("arm")->rotation(), -45, 1.6f);  // within a frame of the half-way pose
+    EXPECT_EQ(node->getCurrent(1)->name(), "bend");
+    node->setTimeScale(0);
+    const float held = node->findBone("arm")->rotation();
+    harness_.advance(0.5);
+    EXPECT_EQ(node->findBone("arm")->rotation(), held);
+}
+
+TEST_F(SkeletonNodeTest, DrawsRunsTintedByNodeColourAndOpacity) {
+    SkeletonNode* node = chain();
+    node->setPosition(100, 50);
+    node->setColor({255, 0, 255});
+    node->setOpacity(128);
+    const DrawList& list = frame();
+    ASSERT_EQ(list.batches().size(), 2u);
+    EXPECT_EQ(list.batches()[0].blend, BlendFunc::ALPHA);
+    EXPECT_EQ(list.batches()[1].blend, BlendFunc::ADDITIVE);
+    EXPECT_EQ(list.batches()[1].texture->pixelsWide(), 16);
+    const Vertex& first = list.vertices()[0];
+    EXPECT_EQ(first.color, (Color4B{255, 0, 255, 128}));
+    const Vec2 expected = node->findBone("hand")->localToWorld({-10, -5}) + Vec2(100, 50);
+    EXPECT_NEAR(first.position.x, expected.x, 1e-3f);
+    EXPECT_NEAR(first.position.y, expected.y, 1e-3f);
+    // The glow's page has no size in the atlas: its uvs come from the picture (16 x 8).
+    EXPECT_FLOAT_EQ(list.vertices()[8].uv.x, 0);
+    EXPECT_FLOAT_EQ(list.vertices()[9].uv.x, 0.5f);
+    node->setOpacity(0);
+    EXPECT_TRUE(frame().vertices().empty());
+}
+
+TEST_F(SkeletonNodeTest, BoundingBoxIsThePoseInTheParent) {
+    SkeletonNode* node = chain();
+    const Rect local = *node->getSkeletonBounds();
+    node->setPosition(200, 100);
+    node->setScale(0.5f, 2);
+    const Rect box = node->getBoundingBox();
+    EXPECT_NEAR(box.getMinX(), 200 + local.getMinX() * 0.5f, 1e-3f);
+    EXPECT_NEAR(box.getMinY(), 100 + local.getMinY() * 2, 1e-3f);
+    EXPECT_NEAR(box.size.width, local.size.width * 0.5f, 1e-3f);
+    // Hiding every slot's picture by colour keeps the box: touches still find the character.
+    for (Slot& slot : node->getSkeleton()->slots()) slot.setColor({1, 1, 1, 0});
+    EXPECT_EQ(node->getBoundingBox(), box);
+}
+
+TEST_F(SkeletonNodeTest, SetupPoseAndDebugListings) {
+    SkeletonNode* node = chain();
+    node->setAnimation(0, "move", true);
+    harness_.advance(0.5);
+    EXPECT_GT(node->findBone("root")->worldX(), 10);
+    node->setToSetupPose();
+    EXPECT_FLOAT_EQ(node->findBone("root")->worldX(), 10);  // world transforms follow at once
+    EXPECT_EQ(node->findSlot("eye")->color().a, 128 / 255.0f);
+    EXPECT_EQ(node->findBone("nose"), nullptr);
+    node->logAnimations();
+    node->logSlots();
+    EXPECT_TRUE(harness_.log().contains("bend,2.000000"));
+    EXPECT_TRUE(harness_.log().contains("face,0.250000"));
+    EXPECT_TRUE(harness_.log().contains("glow"));
+}
+
+TEST_F(SkeletonNodeTest, NodesOfOneFilePairShareTheirData) {
+    SkeletonNode* a = chain();
+    SkeletonNode* b = chain();
+    EXPECT_EQ(a->getSkeletonData(), b->getSkeletonData());
+    EXPECT_NE(a->getSkeleton(), b->getSkeleton());
+    SkeletonNode* scaled = SkeletonNode::createWithFile("skeletons/chain.json", "skeletons/chain.atlas", 2);
+    EXPECT_NE(scaled->getSkeletonData(), a->getSkeletonData());
+}
+
+TEST_F(SkeletonNodeTest, FilesThatFailToLoadGiveAnEmptyNodeAndTheSceneGoesOn) {
+    write("nopage.atlas", "missing.png\nsize: 4,4\nr\n  xy: 0,0\n  size: 4,4\n");
+    write("broken.json", "{\"bones\": [");
+    struct Case {
+        const char* json;
+        const char* atlas;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"skeletons/chain.json", "skeletons/nopage.atlas",
+         "skeletons/nopage.atlas: page 0: picture 'skeletons/missing.png' is missing"},
+        {"skeletons/broken.json", "skeletons/chain.atlas",
+         "skeletons/broken.json: line 1, column 12: Invalid value."},
+        {"skeletons/none.json", "skeletons/chain.atlas", "skeletons/none.json: cannot be read"},
+        {"skeletons/chain.json", "skeletons/none.atlas", "skeletons/none.atlas: cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SkeletonNode* node = SkeletonNode::createWithFile(c.json, c.atlas);
+        scene_->addChild(node);
+        EXPECT_FALSE(node->isLoaded());
+        EXPECT_TRUE(harness_.log().contains(c.line)) << c.line;
+        EXPECT_EQ(node->setAnimation(1, "bend", true), nullptr);
+        EXPECT_EQ(node->addAnimation(1, "bend", true), nullptr);
+        EXPECT_TRUE(node->getAnimations().empty());
+        EXPECT_EQ(node->getCurrent(1), nullptr);
+        EXPECT_EQ(node->findBone("root"), nullptr);
+        node->clearTracks();
+        node->setToSetupPose();
+        EXPECT_EQ(node->getBoundingBox().size, Size());
+    }
+    EXPECT_TRUE(frame().vertices().empty());
+    harness_.advance(1.0);
+}
+
+}  // namespace
+}  // namespace engine

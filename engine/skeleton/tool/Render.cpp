@@ -1,0 +1,87 @@
+// Depends on: the engine context, render (SdlRenderer in software mode, PNG saving), skeleton runtime.
+#include "engine/skeleton/tool/Render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/context/Context.h"
+#include "engine/log/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/skeleton/SkeletonLoader.h"
+#include "engine/skeleton/SkeletonNode.h"
+
+namespace marevelle_skel {
+
+namespace {
+
+constexpr float kMargin = 8;
+constexpr float kMaxSide = 4096;
+
+}  // namespace
+
+int render(const RenderRequest& request) {
+    if (!std::isfinite(request.time) || request.time < 0) {
+        engine::logError("render: --time must be a finite number of seconds, 0 or more");
+        return 1;
+    }
+    engine::Context context;
+    const std::string json = std::filesystem::absolute(request.json).string();
+    const std::string atlas = std::filesystem::absolute(request.atlas).string();
+    auto data = engine::loadSkeletonData(json, atlas, 1.0f);
+    if (!data) return 1;
+    engine::RefPtr<engine::SkeletonNode> node(engine::SkeletonNode::createWithData(data));
+    engine::Skeleton& skeleton = *node->getSkeleton();
+    if (!request.skin.empty() && !node->setSkin(request.skin)) {
+        engine::logError("render: %s has no skin '%s'", request.json.c_str(), request.skin.c_str());
+        return 1;
+    }
+    if (!request.animation.empty()) {
+        const engine::Animation* animation = node->findAnimation(request.animation);
+        if (!animation) {
+            engine::logError("render: %s has no animation '%s'", request.json.c_str(),
+                             request.animation.c_str());
+            return 1;
+        }
+        // Past the end the last frame holds, as a clip played once does.
+        animation->apply(skeleton, -1, std::min(request.time, animation->duration()), false, nullptr);
+    }
+    skeleton.updateWorldTransform();
+    const auto bounds = node->getSkeletonBounds();
+    if (!bounds) {
+        engine::logError("render: %s shows no attachment in that pose", request.json.c_str());
+        return 1;
+    }
+    // One pixel per skeleton unit, shrunk when the pose is larger than the biggest picture we write.
+    const float scale = std::min(
+        1.0f, kMaxSide / std::max(bounds->size.width + 2 * kMargin, bounds->size.height + 2 * kMargin));
+    const int width = std::max(1, static_cast<int>(std::ceil((bounds->size.width + 2 * kMargin) * scale)));
+    const int height = std::max(1, static_cast<int>(std::ceil((bounds->size.height + 2 * kMargin) * scale)));
+    const engine::AffineTransform toPicture =
+        engine::AffineTransform::scaling(scale, scale) *
+        engine::AffineTransform::translation(kMargin - bounds->getMinX(), kMargin - bounds->getMinY());
+    engine::DrawList list;
+    node->draw(list, toPicture);
+    list.finish();
+
+    engine::SdlRenderer::Options options;
+    options.mode = engine::SdlRenderer::Mode::Software;
+    options.width = width;
+    options.height = height;
+    auto renderer = engine::SdlRenderer::create(options);
+    if (!renderer) return 1;
+    const auto picture =
+        renderer->renderToImage(list, engine::Size(static_cast<float>(width), static_cast<float>(height)),
+                                width, height, engine::Color4B{0, 0, 0, 0});
+    if (!picture) return 1;
+    std::string error;
+    if (!engine::savePng(*picture, request.out, true, &error)) {
+        engine::logError("render: %s cannot be written: %s", request.out.c_str(), error.c_str());
+        return 1;
+    }
+    std::printf("%s: %d x %d\n", request.out.c_str(), width, height);
+    return 0;
+}
+
+}  // namespace marevelle_skel

@@ -1,0 +1,75 @@
+// marevelle-skel: the skeleton developer tool.
+//   marevelle-skel info SKELETON.json
+//       every animation as "name,duration", then the bone and slot counts
+//   marevelle-skel render SKELETON.json ATLAS --anim NAME --time T --out FILE.png [--skin NAME]
+//       draws that pose headless into a PNG
+// Exit status 0 on success, 1 on a load or render failure, 2 on bad arguments.
+// Depends on: skeleton runtime, files, log; render (for render).
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/files/FileUtils.h"
+#include "engine/log/Log.h"
+#include "engine/skeleton/SkeletonJson.h"
+#include "engine/skeleton/tool/Render.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: marevelle-skel info SKELETON.json\n"
+                 "       marevelle-skel render SKELETON.json ATLAS --anim NAME --time T --out FILE.png "
+                 "[--skin NAME]\n");
+    return 2;
+}
+
+int info(const std::string& jsonPath) {
+    engine::FileUtils files;
+    const auto text = files.readFile(std::filesystem::absolute(jsonPath).string());
+    if (!text) {
+        engine::logError("%s: cannot be read", jsonPath.c_str());
+        return 1;
+    }
+    const auto data = engine::readSkeletonJson(*text, jsonPath, nullptr, 1.0f);
+    if (!data) return 1;
+    for (const auto& animation : data->animations()) {
+        std::printf("%s,%f\n", animation->name().c_str(), static_cast<double>(animation->duration()));
+    }
+    std::printf("bones: %zu\nslots: %zu\n", data->bones().size(), data->slots().size());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "info") return info(args[1]);
+    if (args.size() >= 3 && args[0] == "render") {
+        marevelle_skel::RenderRequest request;
+        request.json = args[1];
+        request.atlas = args[2];
+        for (size_t i = 3; i + 1 < args.size(); i += 2) {
+            const std::string& flag = args[i];
+            const std::string& value = args[i + 1];
+            if (flag == "--anim") {
+                request.animation = value;
+            } else if (flag == "--time") {
+                char* end = nullptr;
+                request.time = std::strtof(value.c_str(), &end);
+                if (end == value.c_str() || *end != '\0') return usage();
+            } else if (flag == "--out") {
+                request.out = value;
+            } else if (flag == "--skin") {
+                request.skin = value;
+            } else {
+                return usage();
+            }
+        }
+        if ((args.size() - 3) % 2 != 0 || request.out.empty()) return usage();
+        return marevelle_skel::render(request);
+    }
+    return usage();
+}
