@@ -1,0 +1,16 @@
+// The library's entry points: the native start hook that makes the game's application object, and
+// the Java VM hand-over. The desktop launcher calls the same hook (with a null environment).
+// Depends on: jni.h, the engine's application.
+#pragma once
+
+#include <jni.h>
+
+namespace engine {
+class Application;
+}
+
+// Makes the single GameApplication (the environment is not used) and returns it; the platform keeps it.
+extern "C" engine::Application* marevelle_app_init(JNIEnv* env);
+
+// Hands the shell's VM to the game and registers the shell's native callbacks with it.
+void AttachJavaShell(JavaVM* vm);

@@ -1,0 +1,73 @@
+// Depends on: jni.h; the bridge, the Java shell access; the engine log.
+#include "ShellCallbacks.h"
+
+#include <string>
+
+#include "JavaShell.h"
+#include "demoClass.h"
+#include "engine/log/Log.h"
+
+namespace {
+
+std::string toString(JNIEnv* env, jstring text) {
+    if (!text) return {};
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    if (!chars) {
+        JavaShell::clearException(env);
+        return {};
+    }
+    std::string copy(chars);
+    env->ReleaseStringUTFChars(text, chars);
+    return copy;
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_org_marevelle_shell_JniBridge_ScaleMyView(JNIEnv* env, jclass /*bridge*/,
+                                                                      jstring size) {
+    demoClass::ScaleMyView(toString(env, size));
+}
+
+JNIEXPORT void JNICALL Java_org_marevelle_shell_JniBridge_isAdColonyAdAvailable(JNIEnv* /*env*/,
+                                                                                jclass /*bridge*/) {
+    demoClass::isAdColonyAdAvailable();
+}
+
+JNIEXPORT void JNICALL Java_org_marevelle_shell_JniBridge_AdColonyVideoShown(JNIEnv* /*env*/,
+                                                                             jclass /*bridge*/) {
+    demoClass::AdColonyVideoShown();
+}
+
+JNIEXPORT void JNICALL Java_org_marevelle_shell_JniBridge_saveShareCallback(JNIEnv* /*env*/,
+                                                                            jclass /*bridge*/) {
+    demoClass::saveShareCallback();
+}
+
+}  // extern "C"
+
+bool RegisterShellCallbacks(JNIEnv* env) {
+    const LocalRef<jclass> bridge(env, env->FindClass(shellclass::kJniBridge));
+    if (!bridge) {
+        JavaShell::clearException(env);
+        engine::log("java shell: no %s; its callbacks are not bound", shellclass::kJniBridge);
+        return false;
+    }
+    const JNINativeMethod methods[] = {
+        {const_cast<char*>("ScaleMyView"), const_cast<char*>("(Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_org_marevelle_shell_JniBridge_ScaleMyView)},
+        {const_cast<char*>("isAdColonyAdAvailable"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_org_marevelle_shell_JniBridge_isAdColonyAdAvailable)},
+        {const_cast<char*>("AdColonyVideoShown"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_org_marevelle_shell_JniBridge_AdColonyVideoShown)},
+        {const_cast<char*>("saveShareCallback"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_org_marevelle_shell_JniBridge_saveShareCallback)},
+    };
+    if (env->RegisterNatives(bridge.get(), methods, sizeof(methods) / sizeof(methods[0])) != JNI_OK) {
+        JavaShell::clearException(env);
+        engine::log("java shell: the callbacks of %s could not be bound", shellclass::kJniBridge);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,64 @@
+// The desktop Java shell built with the game: its bridge class declares the callbacks the game binds,
+// every operation reaches a shell method without leaving an exception, and a banner size sent through
+// the shell's own declaration arrives in the game.
+#include <gtest/gtest.h>
+
+#include "GameApplication.h"
+#include "GameGlobals.h"
+#include "GoogleAnalytics.h"
+#include "JavaShell.h"
+#include "JavaShellHost.h"
+#include "ShellCallbacks.h"
+#include "demoClass.h"
+#include "engine/harness/Harness.h"
+#include "engine/scene/Layer.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+TEST(DesktopShell, TheGameBindsToTheDesktopShellAndEveryOperationReachesIt) {
+    ASSERT_TRUE(StartJavaShell(DefaultJavaShellClassPath()));
+    JNIEnv* env = JavaShell::getEnv();
+    ASSERT_NE(env, nullptr);
+    EXPECT_TRUE(RegisterShellCallbacks(env));
+
+    engine::testing::Harness harness;
+    engine::Scene* scene = engine::Scene::create();
+    harness.runScene(scene);
+    harness.advanceFrames(1);
+    GameApplication application;
+    demoClass::ShowFullScreenAd();
+    demoClass::ZELKPromotion_ShowMoreButton();
+    demoClass::ZELKPromotion_HideMoreButton();
+    demoClass::ZELKPromotion_ShowHomeScreenPopup(true);
+    demoClass::ZELKPromotion_ShowHomeScreenPopup(false);
+    demoClass::My_LanguageCodeIs(19);
+    demoClass::Open_Share_Sheet();
+    demoClass::gameResumeCallback();
+    demoClass::Show_Banner();
+    demoClass::Hide_Banner();
+    demoClass::setMultiTouchOn(true);
+    demoClass::setMultiTouchOn(false);
+    demoClass::ShowAdColonyAd();
+    GoogleAnalytics::setTrackerWithTrackingId(AnalyticsTrackingId());
+    GoogleAnalytics::sendScreen("Marevelle : Main_Screen");
+    GoogleAnalytics::sendEvent("a", "b", "c", 1);
+    GoogleAnalytics::setCustomDimension(1, "v");
+    GoogleAnalytics::setTrackUncaughtExceptions(true);
+    GoogleAnalytics::setDispatchInterval(30);
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_EQ(harness.log().count("Failed to find static method"), 0u);
+    EXPECT_EQ(harness.log().count("threw"), 0u);
+
+    harness.engine().store().setBoolForKey("Ad_Gravity_Bottom", true);
+    const JavaStaticMethod scaleMyView(shellclass::kJniBridge, "ScaleMyView", "(Ljava/lang/String;)V");
+    ASSERT_TRUE(scaleMyView.found());
+    const LocalRef<jstring> size = NewJavaString(env, "49");
+    scaleMyView.callVoid({JavaArg(size.get())});
+    EXPECT_EQ(ScalePixels, 50.0f);
+    EXPECT_FLOAT_EQ(harness.engine().store().getFloatForKey("Scale_Ratio"), 0.5f);
+    harness.engine().store().flush();
+    ScalePixels = 100.0f;
+}
+
+}  // namespace
