@@ -1,0 +1,216 @@
+// What drawing costs: 500 sprites (64 px, rotated, blended) over 10 textures, 5 running particle
+// systems and a full-screen background at 1024 x 768, headless on the offscreen EGL backend.
+//   build/bench/render/bench_render
+// Reports:
+//   BuildFrame        the engine's own CPU work up to the submission: visit, transforms, vertex and
+//                     batch building (us per frame; "ns_per_sprite")
+//   FullFrame         that plus the backend's submission and the GPU finishing the frame (llvmpipe)
+//   BareMinimum       the same triangles handed straight to SDL, one call per batch, same GPU wait
+//   the summary line  full / bare ratio (goal: within 1.15) and draw calls per frame
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "RenderTestScene.h"
+#include "engine/director/SceneManager.h"
+#include "engine/harness/Harness.h"
+#include "engine/render/Render.h"
+#include "engine/scene/Layer.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr int kSprites = 500;
+constexpr int kTextures = 10;
+constexpr int kParticleSystems = 5;
+
+struct BenchScene {
+    BenchScene() : harness(options()) {
+        engine::SdlRenderer::Options backend;
+        backend.mode = std::getenv("MARVELLE_SOFTWARE_RENDERER") ? engine::SdlRenderer::Mode::Software
+                                                                 : engine::SdlRenderer::Mode::Headless;
+        auto created = engine::SdlRenderer::create(backend);
+        renderer = created.get();
+        harness.engine().sceneManager().setRenderBackend(std::move(created));
+        scene = engine::Scene::create();
+        scene->retain();
+        scene->addChild(engine::Sprite::createWithTexture(engine::Texture::createWithImage(
+                            engine::rendertest::quadrantImage(256), "background")),
+                        -1);
+        scene->getChildren().front()->setPosition(512, 384);
+        scene->getChildren().front()->setScale(4, 3);
+        engine::Random& random = harness.engine().random();
+        for (int t = 0; t < kTextures; ++t) {
+            // Sprites of one texture sit under one parent, as a scene's props usually do.
+            engine::Node* group = engine::Node::create();
+            scene->addChild(group);
+            auto* texture = engine::Texture::createWithImage(engine::rendertest::discImage(64),
+                                                             "sprite " + std::to_string(t));
+            for (int i = 0; i < kSprites / kTextures; ++i) {
+                engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+                sprite->setPosition(random.nextFloat() * 1024, random.nextFloat() * 768);
+                sprite->setRotation(random.nextFloat() * 360);
+                sprite->setOpacity(static_cast<uint8_t>(128 + random.next() % 128));
+                sprite->setColor({static_cast<uint8_t>(random.next()), 200, 255});
+                group->addChild(sprite);
+            }
+        }
+        engine::ParticleConfig config;
+        config.maxParticles = 150;
+        config.duration = -1;
+        config.lifespan = 2;
+        config.angleVariance = 180;
+        config.speed = 80;
+        config.startSize = 24;
+        config.finishSize = 8;
+        config.startColor = {1, 0.8f, 0.4f, 1};
+        config.finishColor = {1, 0.2f, 0.1f, 0};
+        config.blend = engine::BlendFunc::ADDITIVE;
+        for (int p = 0; p < kParticleSystems; ++p) {
+            engine::ParticleSystem* system = engine::ParticleSystem::createWithConfig(config);
+            system->setTexture(
+                engine::Texture::createWithImage(engine::rendertest::discImage(32), "particle"));
+            system->setPosition(150 + 180 * static_cast<float>(p), 384);
+            scene->addChild(system, 10);
+        }
+        harness.runScene(static_cast<engine::Scene*>(scene));
+        harness.advance(3.0);  // particle systems at their steady count
+    }
+    ~BenchScene() { scene->release(); }
+    static engine::testing::Harness::Options options() {
+        engine::testing::Harness::Options o;
+        o.drawing = false;  // the benchmarks drive the drawing themselves
+        return o;
+    }
+    void build(engine::DrawList& list) {
+        list.clear();
+        scene->visit(list, engine::AffineTransform::identity());
+        list.finish();
+    }
+
+    engine::testing::Harness harness;
+    engine::SdlRenderer* renderer = nullptr;
+    engine::Node* scene = nullptr;
+};
+
+BenchScene& benchScene() {
+    static BenchScene instance;
+    return instance;
+}
+
+void BuildFrame(benchmark::State& state) {
+    BenchScene& bench = benchScene();
+    engine::DrawList list;
+    for (auto _ : state) {
+        bench.build(list);
+        benchmark::DoNotOptimize(list.indices().data());
+    }
+    state.counters["batches"] = static_cast<double>(list.batches().size());
+    // Seconds of build time per sprite (shown with an SI prefix: "n" is nanoseconds).
+    state.counters["per_sprite"] = benchmark::Counter(
+        kSprites, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BuildFrame)->Unit(benchmark::kMicrosecond);
+
+void drawFull(BenchScene& bench, engine::DrawList& list);
+
+void FullFrame(benchmark::State& state) {
+    BenchScene& bench = benchScene();
+    engine::DrawList list;
+    for (auto _ : state) drawFull(bench, list);
+    state.counters["draw_calls"] = bench.renderer->lastFrameStats().drawCalls;
+    state.counters["triangles"] = bench.renderer->lastFrameStats().triangles;
+}
+BENCHMARK(FullFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The same triangles, converted once to SDL's vertex type in pixels, one SDL_RenderGeometry per batch.
+struct BareBatch {
+    SDL_Texture* texture;
+    SDL_BlendMode blend;
+    std::vector<SDL_Vertex> vertices;
+};
+
+std::vector<BareBatch> bareBatches(BenchScene& bench) {
+    engine::DrawList list;
+    bench.build(list);
+    bench.renderer->drawFrame(list, {1024, 768});  // uploads the textures
+    std::vector<BareBatch> batches;
+    for (const engine::DrawBatch& batch : list.batches()) {
+        BareBatch bare{bench.renderer->gpuTexture(batch.texture),
+                       batch.blend == engine::BlendFunc::ADDITIVE ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND,
+                       {}};
+        for (uint32_t i = 0; i < batch.indexCount; ++i) {
+            const engine::Vertex& v = list.vertices()[list.indices()[batch.firstIndex + i]];
+            bare.vertices.push_back({{v.position.x, 768 - v.position.y},
+                                     {v.color.r, v.color.g, v.color.b, v.color.a},
+                                     {v.uv.x, v.uv.y}});
+        }
+        batches.push_back(std::move(bare));
+    }
+    return batches;
+}
+
+void drawBare(BenchScene& bench, const std::vector<BareBatch>& batches) {
+    SDL_Renderer* sdl = bench.renderer->sdlRenderer();
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    for (const BareBatch& batch : batches) {
+        SDL_SetTextureBlendMode(batch.texture, batch.blend);
+        SDL_RenderGeometry(sdl, batch.texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
+                           nullptr, 0);
+    }
+    SDL_RenderFlush(sdl);
+    bench.renderer->finish();
+}
+
+void drawFull(BenchScene& bench, engine::DrawList& list) {
+    bench.build(list);
+    bench.renderer->drawFrame(list, {1024, 768});
+    bench.renderer->finish();
+}
+
+void BareMinimum(benchmark::State& state) {
+    BenchScene& bench = benchScene();
+    const std::vector<BareBatch> batches = bareBatches(bench);
+    for (auto _ : state) drawBare(bench, batches);
+    state.counters["draw_calls"] = static_cast<double>(batches.size());
+}
+BENCHMARK(BareMinimum)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::printf("renderer: %s\n", benchScene().renderer->rendererName().c_str());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The ratio, from alternating rounds so that both see the same machine load.
+    BenchScene& bench = benchScene();
+    const std::vector<BareBatch> batches = bareBatches(bench);
+    engine::DrawList list;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration full{}, bare{};
+    constexpr int kRounds = 20, kFrames = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        auto start = Clock::now();
+        for (int i = 0; i < kFrames; ++i) drawFull(bench, list);
+        full += Clock::now() - start;
+        start = Clock::now();
+        for (int i = 0; i < kFrames; ++i) drawBare(bench, batches);
+        bare += Clock::now() - start;
+    }
+    const double frames = kRounds * kFrames;
+    std::printf("full frame %.2f ms, bare minimum %.2f ms, ratio %.3f (goal <= 1.15), draw calls %u\n",
+                std::chrono::duration<double, std::milli>(full).count() / frames,
+                std::chrono::duration<double, std::milli>(bare).count() / frames,
+                std::chrono::duration<double>(full).count() / std::chrono::duration<double>(bare).count(),
+                bench.renderer->lastFrameStats().drawCalls);
+    return 0;
+}

@@ -1,0 +1,279 @@
+// Depends on: the engine (context, scene manager, events, audio, render), SDL2, the render test scene
+// (the demo shown until the game starts up itself).
+#include "Launcher.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "RenderTestScene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/context/Context.h"
+#include "engine/director/Application.h"
+#include "engine/director/SceneManager.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/log/Log.h"
+#include "engine/render/Render.h"
+#include "engine/scene/Layer.h"
+
+namespace marevelle::desktop {
+
+namespace {
+
+std::string defaultAssetsDirectory() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto installed = exe.parent_path().parent_path() / "share" / "marevelle" / "assets";
+        if (std::filesystem::is_directory(installed, error)) return installed.string();
+    }
+    return MARVELLE_ASSETS_DIR;
+}
+
+bool writeFrame(engine::SdlRenderer& renderer, const std::string& path) {
+    const engine::Image frame = renderer.readFrame();
+    std::string error;
+    if (frame.empty() || !engine::savePng(frame, path, false, &error)) {
+        engine::logError("launcher: cannot write the frame \"%s\": %s", path.c_str(),
+                         frame.empty() ? "no frame drawn" : error.c_str());
+        return false;
+    }
+    return true;
+}
+
+engine::KeyCode backKeyFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            return engine::KeyCode::Back;
+        case SDLK_RETURN:
+            return engine::KeyCode::Enter;
+        case SDLK_SPACE:
+            return engine::KeyCode::Space;
+        case SDLK_LEFT:
+            return engine::KeyCode::Left;
+        case SDLK_RIGHT:
+            return engine::KeyCode::Right;
+        case SDLK_UP:
+            return engine::KeyCode::Up;
+        case SDLK_DOWN:
+            return engine::KeyCode::Down;
+        case SDLK_MENU:
+            return engine::KeyCode::Menu;
+        default:
+            return engine::KeyCode::None;
+    }
+}
+
+class Session {
+public:
+    Session(const LauncherOptions& options, ApplicationFactory factory)
+        : options_(options), factory_(factory) {}
+
+    int run() {
+        engine::Context& context = context_;
+        context.log().setEcho(true);
+        context.random().seed(options_.seed ? *options_.seed : engine::Random::systemSeed());
+        const std::string assets =
+            options_.assetsDirectory.empty() ? defaultAssetsDirectory() : options_.assetsDirectory;
+        context.files().setSearchPaths({assets});
+        context.files().setWritablePath(options_.dataDirectory.empty() ? engine::defaultDataDirectory()
+                                                                       : options_.dataDirectory);
+        if (!options_.language.empty())
+            setenv("LC_ALL", options_.language.c_str(), 1);  // read as the device language
+        if (!options_.traceFile.empty() && !context.trace().openFile(options_.traceFile)) return 1;
+        if (!options_.audioOut.empty() && !context.audio().openWavOutput(options_.audioOut)) return 1;
+
+        engine::SdlRenderer::Options backend;
+        backend.mode = options_.headless ? (options_.software ? engine::SdlRenderer::Mode::Software
+                                                              : engine::SdlRenderer::Mode::Headless)
+                                         : engine::SdlRenderer::Mode::Window;
+        backend.width = options_.width;
+        backend.height = options_.height;
+        auto renderer = engine::SdlRenderer::create(backend);
+        if (!renderer) return 1;
+        renderer_ = renderer.get();
+        engine::SceneManager& scenes = context.sceneManager();
+        scenes.setFrameSize(renderer_->frameSizeInPixels());
+        scenes.setRenderBackend(std::move(renderer));
+        scenes.setDrawingEnabled(true);
+        engine::log("launcher: %s, %s renderer, %d x %d, assets %s",
+                    options_.headless ? "headless" : "window", renderer_->rendererName().c_str(),
+                    options_.width, options_.height, assets.c_str());
+        if (!options_.headless) context.audio().openDevice();
+
+        if (!start()) return 1;
+        loop();
+        if (!options_.screenshot.empty() && !writeFrame(*renderer_, options_.screenshot)) return 1;
+        if (!options_.screenshot.empty()) engine::log("launcher: wrote %s", options_.screenshot.c_str());
+        context.audio().closeWavOutput();
+        return 0;
+    }
+
+private:
+    bool start() {
+        application_.reset(factory_ && !options_.demo ? factory_() : nullptr);
+        if (application_) {
+            application_->initGLContextAttrs();
+            if (!application_->applicationDidFinishLaunching()) {
+                engine::logError("launcher: the application did not start");
+                return false;
+            }
+            return true;
+        }
+        engine::SceneManager& scenes = context_.sceneManager();
+        scenes.setDesignResolutionSize(1024, 768);
+        scenes.runWithScene(
+            engine::rendertest::createRenderTestScene([] { engine::log("demo: menu item activated"); }));
+        engine::log("launcher: the game is not built in yet; showing the demo scene");
+        return true;
+    }
+
+    bool limitReached() const {
+        const engine::SceneManager& scenes = const_cast<engine::Context&>(context_).sceneManager();
+        if (options_.frames > 0 && scenes.getTotalFrames() >= options_.frames) return true;
+        return options_.seconds > 0 && scenes.getGameTime() >= options_.seconds - 1e-9;
+    }
+
+    void loop() {
+        engine::SceneManager& scenes = context_.sceneManager();
+        const auto step = std::chrono::duration<double>(scenes.getAnimationInterval());
+        auto next = std::chrono::steady_clock::now();
+        double nextShot = 0;
+        int shotIndex = 0;
+        if (!options_.shotsDirectory.empty()) {
+            std::error_code error;
+            std::filesystem::create_directories(options_.shotsDirectory, error);
+        }
+        while (!quit_ && !limitReached()) {
+            if (!options_.headless) pollEvents();
+            const auto dt = static_cast<float>(scenes.getAnimationInterval());
+            scenes.mainLoop(dt);
+            if (!options_.shotsDirectory.empty() && scenes.getGameTime() + 1e-9 >= nextShot) {
+                char name[64];
+                std::snprintf(name, sizeof(name), "/frame_%04d.png", shotIndex++);
+                writeFrame(*renderer_, options_.shotsDirectory + name);
+                nextShot += options_.every;
+            }
+            if (!options_.headless) {
+                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(step);
+                const auto now = std::chrono::steady_clock::now();
+                if (next > now)
+                    std::this_thread::sleep_until(next);
+                else
+                    next = now;  // running late: do not try to catch up
+            }
+        }
+        if (!options_.shotsDirectory.empty()) {
+            engine::log("launcher: %d frames in %s", shotIndex, options_.shotsDirectory.c_str());
+        }
+    }
+
+    // Window points to frame pixels (they differ on high-density screens).
+    engine::Vec2 toView(int x, int y) const {
+        int windowW = 1, windowH = 1;
+        SDL_GetWindowSize(renderer_->window(), &windowW, &windowH);
+        const engine::Size pixels = renderer_->frameSizeInPixels();
+        return {static_cast<float>(x) * pixels.width / static_cast<float>(std::max(1, windowW)),
+                static_cast<float>(y) * pixels.height / static_cast<float>(std::max(1, windowH))};
+    }
+
+    void setBackground(bool background) {
+        if (background == background_) return;
+        background_ = background;
+        if (application_) {
+            if (background)
+                application_->applicationDidEnterBackground();
+            else
+                application_->applicationWillEnterForeground();
+        } else if (background) {
+            context_.sceneManager().pause();
+        } else {
+            context_.sceneManager().resume();
+        }
+    }
+
+    void pollEvents() {
+        engine::EventDispatcher& events = context_.events();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_QUIT:
+                    quit_ = true;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (event.button.button == SDL_BUTTON_LEFT) {
+                        mouseDown_ = true;
+                        events.touchBegan(toView(event.button.x, event.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (mouseDown_) events.touchMoved(toView(event.motion.x, event.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                        mouseDown_ = false;
+                        events.touchEnded(toView(event.button.x, event.button.y));
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (!event.key.repeat) {
+                        if (const auto key = backKeyFor(event.key.keysym.sym); key != engine::KeyCode::None)
+                            events.keyPressed(key);
+                    }
+                    break;
+                case SDL_KEYUP:
+                    if (const auto key = backKeyFor(event.key.keysym.sym); key != engine::KeyCode::None)
+                        events.keyReleased(key);
+                    break;
+                case SDL_WINDOWEVENT:
+                    windowEvent(event.window);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    void windowEvent(const SDL_WindowEvent& window) {
+        switch (window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                setBackground(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                setBackground(false);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                context_.sceneManager().setFrameSize(renderer_->frameSizeInPixels());
+                break;
+            default:
+                break;
+        }
+    }
+
+    const LauncherOptions& options_;
+    ApplicationFactory factory_;
+    engine::Context context_;
+    engine::SdlRenderer* renderer_ = nullptr;  // owned by the scene manager
+    std::unique_ptr<engine::Application> application_;
+    bool quit_ = false;
+    bool mouseDown_ = false;
+    bool background_ = false;
+};
+
+}  // namespace
+
+int runLauncher(const LauncherOptions& options, ApplicationFactory factory) {
+    Session session(options, factory);
+    return session.run();
+}
+
+}  // namespace marevelle::desktop

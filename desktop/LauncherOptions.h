@@ -1,0 +1,39 @@
+// The desktop launcher's command line.
+// Depends on: nothing but the standard library.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace marevelle::desktop {
+
+struct LauncherOptions {
+    bool headless = false;
+    bool software = false;       // force SDL's software renderer (headless)
+    bool demo = false;           // show the built-in demo scene even when the game is there
+    double seconds = 0;          // stop after this much game time (0: no limit)
+    uint64_t frames = 0;         // stop after this many frames (0: no limit)
+    std::string screenshot;      // PNG of the last frame
+    std::string shotsDirectory;  // a PNG every `every` seconds of game time
+    double every = 1.0;
+    std::string dataDirectory;    // empty: the user's XDG data directory
+    std::string assetsDirectory;  // empty: the installed or source-tree assets
+    std::optional<uint64_t> seed;
+    int width = 1024;  // the device frame the application sees
+    int height = 768;
+    std::string language;  // device language code; empty: from the environment
+    std::string audioOut;  // WAV file of the mix
+    std::string traceFile;
+    bool help = false;
+};
+
+// Parses argv (without the program name); nothing, with the reason in `error`, on a bad command line.
+std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::string>& arguments,
+                                                    std::string* error);
+
+// The --help text.
+std::string launcherUsage();
+
+}  // namespace marevelle::desktop

@@ -1,0 +1,36 @@
+// The desktop executable `marevelle`: plays the game in a window, or headless for tests and CI.
+// Depends on: desktop/Launcher.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Launcher.h"
+
+int main(int argc, char** argv) {
+    using namespace marevelle::desktop;
+    std::string error;
+    auto options = parseLauncherOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+    if (!options) {
+        std::fprintf(stderr, "marevelle: %s\n%s", error.c_str(), launcherUsage().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(launcherUsage().c_str(), stdout);
+        return 0;
+    }
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool hasDisplay = (display && *display) || (wayland && *wayland);
+    if (!options->headless && !hasDisplay) {
+        // No screen to open a window on: show that the game works by writing frames instead.
+        options->headless = true;
+        if (options->seconds <= 0 && options->frames == 0) options->seconds = 10;
+        if (options->shotsDirectory.empty() && options->screenshot.empty())
+            options->shotsDirectory = "marevelle-frames";
+        std::fprintf(stderr,
+                     "marevelle: no display; running headless for %.0f s of game time, frames in %s/\n",
+                     options->seconds, options->shotsDirectory.c_str());
+    }
+    return runLauncher(*options, nullptr);
+}

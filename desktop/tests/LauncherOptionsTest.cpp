@@ -1,0 +1,61 @@
+// The launcher's command line: every option, and the bad inputs it refuses.
+#include <gtest/gtest.h>
+
+#include "LauncherOptions.h"
+
+namespace marevelle::desktop {
+namespace {
+
+TEST(LauncherOptions, ReadsEveryOption) {
+    std::string error;
+    const auto options = parseLauncherOptions(
+        {"--headless",  "--seconds", "2.5",     "--frames", "90",         "--screenshot", "a.png",
+         "--shots",     "dir",       "--every", "0.5",      "--data-dir", "data",         "--assets",
+         "pkg",         "--seed",    "7",       "--size",   "1280x800",   "--lang",       "fr",
+         "--audio-out", "mix.wav",   "--trace", "t.txt",    "--software", "--demo"},
+        &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->seconds, 2.5);
+    EXPECT_EQ(options->frames, 90u);
+    EXPECT_EQ(options->screenshot, "a.png");
+    EXPECT_EQ(options->shotsDirectory, "dir");
+    EXPECT_EQ(options->every, 0.5);
+    EXPECT_EQ(options->dataDirectory, "data");
+    EXPECT_EQ(options->assetsDirectory, "pkg");
+    EXPECT_EQ(options->seed, 7u);
+    EXPECT_EQ(options->width, 1280);
+    EXPECT_EQ(options->height, 800);
+    EXPECT_EQ(options->language, "fr");
+    EXPECT_EQ(options->audioOut, "mix.wav");
+    EXPECT_EQ(options->traceFile, "t.txt");
+    EXPECT_TRUE(options->software);
+    EXPECT_TRUE(options->demo);
+}
+
+TEST(LauncherOptions, DefaultsPlayInAWindowWithoutLimits) {
+    const auto options = parseLauncherOptions({}, nullptr);
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(options->headless);
+    EXPECT_EQ(options->seconds, 0);
+    EXPECT_EQ(options->frames, 0u);
+    EXPECT_FALSE(options->seed);
+    EXPECT_EQ(options->width, 1024);
+    EXPECT_EQ(options->height, 768);
+}
+
+TEST(LauncherOptions, RefusesBadValues) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--seconds"},      {"--seconds", "-1"}, {"--seconds", "abc"}, {"--frames", "1.5"},
+        {"--size", "1024"}, {"--size", "0x768"}, {"--size", "10x10"},  {"--every", "0"},
+        {"--seed", "x"},    {"--bogus"},         {"--screenshot"},     {"--lang", ""},
+    };
+    for (const auto& arguments : bad) {
+        std::string error;
+        EXPECT_FALSE(parseLauncherOptions(arguments, &error)) << arguments.front();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
+}  // namespace marevelle::desktop

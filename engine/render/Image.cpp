@@ -1,0 +1,119 @@
+// Depends on: SDL2, SDL2_image.
+#include "engine/render/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <memory>
+
+namespace engine {
+
+namespace {
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+size_t byteCount(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+}  // namespace
+
+Image Image::blank(int width, int height) {
+    Image image;
+    if (width <= 0 || height <= 0) return image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(byteCount(width, height), 0);
+    return image;
+}
+
+Image Image::placeholder() {
+    constexpr int kSide = 64;
+    constexpr int kCell = 8;
+    Image image = blank(kSide, kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool magenta = ((x / kCell) + (y / kCell)) % 2 == 0;
+            image.setPixel(x, y, magenta ? Color4B{255, 0, 255, 255} : Color4B{0, 0, 0, 255});
+        }
+    }
+    return image;
+}
+
+Color4B Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::setPixel(int x, int y, Color4B color) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    p[0] = color.r;
+    p[1] = color.g;
+    p[2] = color.b;
+    p[3] = color.a;
+}
+
+Image Image::flippedVertically() const {
+    Image flipped = *this;
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&flipped.pixels[static_cast<size_t>(height - 1 - y) * row], &pixels[y * row], row);
+    }
+    return flipped;
+}
+
+Image Image::premultiplied() const {
+    Image result = *this;
+    for (size_t i = 0; i + 3 < result.pixels.size(); i += 4) {
+        const unsigned alpha = result.pixels[i + 3];
+        for (size_t c = 0; c < 3; ++c)
+            result.pixels[i + c] = static_cast<uint8_t>((result.pixels[i + c] * alpha + 127) / 255);
+    }
+    return result;
+}
+
+std::optional<Image> decodeImage(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return std::nullopt;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!stream) return std::nullopt;
+    SurfacePtr loaded(IMG_Load_RW(stream, 1));
+    if (!loaded) return std::nullopt;
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba || rgba->w <= 0 || rgba->h <= 0) return std::nullopt;
+    Image image = Image::blank(rgba->w, rgba->h);
+    if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(&image.pixels[y * row], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
+    }
+    if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
+    return image;
+}
+
+bool savePng(const Image& image, const std::string& path, bool withAlpha, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (image.empty()) return fail("empty picture");
+    const int bytesPerPixel = withAlpha ? 4 : 3;
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, bytesPerPixel * 8,
+                                       withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24));
+    if (!surface) return fail(SDL_GetError());
+    for (int y = 0; y < image.height; ++y) {
+        auto* out = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        const uint8_t* in = &image.pixels[static_cast<size_t>(y) * image.width * 4];
+        for (int x = 0; x < image.width; ++x) {
+            for (int c = 0; c < bytesPerPixel; ++c) out[x * bytesPerPixel + c] = in[x * 4 + c];
+        }
+    }
+    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) return fail(SDL_GetError());
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,413 @@
+// Depends on: SDL2, render/Texture, render/Image, scene/DrawList, director/SceneManager (design size).
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/context/Context.h"
+#include "engine/director/SceneManager.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint64_t kEvictAfterFrames = 300;
+
+std::optional<SDL_BlendFactor> sdlFactor(BlendFactor factor) {
+    switch (factor) {
+        case BlendFactor::Zero:
+            return SDL_BLENDFACTOR_ZERO;
+        case BlendFactor::One:
+            return SDL_BLENDFACTOR_ONE;
+        case BlendFactor::SrcColor:
+            return SDL_BLENDFACTOR_SRC_COLOR;
+        case BlendFactor::OneMinusSrcColor:
+            return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SrcAlpha:
+            return SDL_BLENDFACTOR_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcAlpha:
+            return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DstAlpha:
+            return SDL_BLENDFACTOR_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha:
+            return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::DstColor:
+            return SDL_BLENDFACTOR_DST_COLOR;
+        case BlendFactor::OneMinusDstColor:
+            return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+    }
+    return std::nullopt;
+}
+
+// The built-in SDL mode that matches or stands in for a pair (for renderers without custom modes).
+SDL_BlendMode builtInMode(BlendFunc blend) {
+    if (blend.dst == BlendFactor::One) return SDL_BLENDMODE_ADD;
+    return SDL_BLENDMODE_BLEND;
+}
+
+std::optional<SDL_BlendMode> sdlBlendMode(BlendFunc blend) {
+    if (blend == BlendFunc::ALPHA) return SDL_BLENDMODE_BLEND;
+    if (blend == BlendFunc::ADDITIVE) return SDL_BLENDMODE_ADD;
+    const auto src = sdlFactor(blend.src);
+    const auto dst = sdlFactor(blend.dst);
+    if (!src || !dst) return std::nullopt;
+    // Alpha accumulates like premultiplied "over", which keeps the frame's alpha meaningful.
+    return SDL_ComposeCustomBlendMode(*src, *dst, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+uint64_t blendKey(BlendFunc blend) {
+    return (static_cast<uint64_t>(blend.src) << 16) | static_cast<uint64_t>(blend.dst);
+}
+
+class VideoGuard {
+public:
+    static bool acquire(const char* driver) {
+        if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            logError("renderer: SDL video (%s) is not available: %s", driver ? driver : "default",
+                     SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+bool isBlendFuncSupported(BlendFunc blend) {
+    return sdlFactor(blend.src) && sdlFactor(blend.dst);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::create(const Options& options) {
+    std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
+    renderer->mode_ = options.mode;
+    renderer->frameWidth_ = std::max(1, options.width);
+    renderer->frameHeight_ = std::max(1, options.height);
+    bool ok = false;
+    switch (options.mode) {
+        case Mode::Window:
+            ok = renderer->initWindow(options);
+            break;
+        case Mode::Headless:
+            ok = renderer->initHeadless(options);
+            if (!ok) {
+                logError("renderer: no EGL/GLES2 for headless drawing; using SDL's software renderer");
+                renderer.reset(new SdlRenderer());
+                renderer->mode_ = Mode::Software;
+                renderer->frameWidth_ = std::max(1, options.width);
+                renderer->frameHeight_ = std::max(1, options.height);
+                ok = renderer->initSoftware(options);
+            }
+            break;
+        case Mode::Software:
+            ok = renderer->initSoftware(options);
+            break;
+    }
+    if (!ok) return nullptr;
+    return renderer;
+}
+
+bool SdlRenderer::initWindow(const Options& options) {
+    if (!VideoGuard::acquire(nullptr)) return false;
+    videoInitialised_ = true;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               frameWidth_, frameHeight_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        logError("renderer: cannot open a window: %s", SDL_GetError());
+        return false;
+    }
+    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_) {
+        logError("renderer: cannot create a renderer for the window: %s", SDL_GetError());
+        return false;
+    }
+    return ensureFrameTexture();
+}
+
+bool SdlRenderer::initHeadless(const Options& /*options*/) {
+    if (std::getenv("MARVELLE_SOFTWARE_RENDERER")) return false;
+    if (!VideoGuard::acquire("offscreen")) return false;
+    videoInitialised_ = true;
+    // The EGL driver stays loaded for the life of the process: loading it again for every backend (each
+    // test makes one) costs time, and Mesa's start-up allocations would read as leaks once it is unloaded.
+    static const bool pinned = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        return SDL_GL_LoadLibrary(nullptr) == 0;
+    }();
+    if (!pinned) logError("renderer: cannot load the EGL library: %s", SDL_GetError());
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    window_ =
+        SDL_CreateWindow("Marevelle", 0, 0, frameWidth_, frameHeight_, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window_) {
+        logError("renderer: cannot make an offscreen EGL surface: %s", SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    if (!renderer_) {
+        logError("renderer: no GLES2 renderer offscreen: %s", SDL_GetError());
+        return false;
+    }
+    return ensureFrameTexture();
+}
+
+bool SdlRenderer::initSoftware(const Options& /*options*/) {
+    softwareSurface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, frameWidth_, frameHeight_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!softwareSurface_) {
+        logError("renderer: cannot make a frame surface: %s", SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(softwareSurface_);
+    if (!renderer_) {
+        logError("renderer: cannot make a software renderer: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, entry] : textures_) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    textures_.clear();
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (softwareSurface_) SDL_FreeSurface(softwareSurface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlRenderer::ensureFrameTexture() {
+    if (mode_ == Mode::Software) return true;
+    int width = frameWidth_, height = frameHeight_;
+    if (mode_ == Mode::Window && SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (frameTexture_ && width == frameWidth_ && height == frameHeight_) return true;
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    frameTexture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!frameTexture_) {
+        logError("renderer: cannot make a %d x %d frame texture: %s", width, height, SDL_GetError());
+        return false;
+    }
+    frameWidth_ = width;
+    frameHeight_ = height;
+    drewFrame_ = false;
+    return true;
+}
+
+Size SdlRenderer::frameSizeInPixels() const {
+    int width = frameWidth_, height = frameHeight_;
+    if (mode_ == Mode::Window && renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+std::string SdlRenderer::rendererName() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+    return info.name;
+}
+
+bool SdlRenderer::isSoftware() const {
+    return rendererName() == "software";
+}
+
+void SdlRenderer::drawFrame(const DrawList& list) {
+    Size design{static_cast<float>(frameWidth_), static_cast<float>(frameHeight_)};
+    if (Context* current = Context::currentOrNull()) design = current->sceneManager().getWinSize();
+    drawFrame(list, design);
+}
+
+void SdlRenderer::drawFrame(const DrawList& list, Size designSize) {
+    ++frameNumber_;
+    stats_ = {};
+    if (!ensureFrameTexture()) return;
+    if (frameTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);
+    submit(list, designSize, frameWidth_, frameHeight_, clearColor_);
+    drewFrame_ = true;
+    if (mode_ == Mode::Window) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
+    if (frameNumber_ % 60 == 0) evictUnusedTextures();
+}
+
+void SdlRenderer::submit(const DrawList& list, Size designSize, int width, int height, Color4B clear) {
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    const std::vector<Vertex>& vertices = list.vertices();
+    if (vertices.empty() || designSize.width <= 0 || designSize.height <= 0) return;
+    const float sx = static_cast<float>(width) / designSize.width;
+    const float sy = static_cast<float>(height) / designSize.height;
+    scratchPositions_.resize(vertices.size() * 2);
+    float* out = scratchPositions_.data();
+    for (const Vertex& vertex : vertices) {
+        *out++ = vertex.position.x * sx;
+        *out++ = (designSize.height - vertex.position.y) * sy;
+    }
+    const auto* colors = reinterpret_cast<const SDL_Color*>(&vertices[0].color);
+    const float* uvs = &vertices[0].uv.x;
+    const int stride = static_cast<int>(sizeof(Vertex));
+    const uint32_t* indices = list.indices().data();
+    for (const DrawBatch& batch : list.batches()) {
+        if (batch.indexCount == 0) continue;
+        SDL_Texture* texture = gpuTexture(batch.texture);
+        if (batch.texture && !texture) continue;
+        if (!applyBlend(texture, batch.blend)) continue;
+        SDL_RenderGeometryRaw(renderer_, texture, scratchPositions_.data(), 2 * sizeof(float), colors, stride,
+                              uvs, stride, static_cast<int>(vertices.size()), indices + batch.firstIndex,
+                              static_cast<int>(batch.indexCount), 4);
+        ++stats_.drawCalls;
+        stats_.triangles += batch.indexCount / 3;
+    }
+}
+
+bool SdlRenderer::applyBlend(SDL_Texture* texture, BlendFunc blend) {
+    const std::optional<SDL_BlendMode> mode = sdlBlendMode(blend);
+    const int result = mode ? (texture ? SDL_SetTextureBlendMode(texture, *mode)
+                                       : SDL_SetRenderDrawBlendMode(renderer_, *mode))
+                            : -1;
+    if (result == 0) return true;
+    const uint64_t key = blendKey(blend);
+    if (std::find(loggedBlends_.begin(), loggedBlends_.end(), key) == loggedBlends_.end()) {
+        loggedBlends_.push_back(key);
+        logError(
+            "renderer: blend factors %u/%u are not supported by the %s renderer; drawing with normal alpha",
+            static_cast<unsigned>(blend.src), static_cast<unsigned>(blend.dst), rendererName().c_str());
+    }
+    const SDL_BlendMode fallback = builtInMode(blend);
+    return (texture ? SDL_SetTextureBlendMode(texture, fallback)
+                    : SDL_SetRenderDrawBlendMode(renderer_, fallback)) == 0;
+}
+
+SDL_Texture* SdlRenderer::gpuTexture(const Texture* texture) {
+    if (!texture || texture->image().empty()) return nullptr;
+    GpuTexture& entry = textures_[texture->id()];
+    entry.lastUsedFrame = frameNumber_;
+    if (entry.texture && entry.version == texture->version()) return entry.texture;
+    const Image& image = texture->image();
+    if (entry.texture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(entry.texture, nullptr, nullptr, &w, &h);
+        if (w != image.width || h != image.height) {
+            SDL_DestroyTexture(entry.texture);
+            entry.texture = nullptr;
+        }
+    }
+    if (!entry.texture) {
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                          image.width, image.height);
+        if (!entry.texture) {
+            logError("renderer: cannot upload the texture \"%s\": %s", texture->name().c_str(),
+                     SDL_GetError());
+            textures_.erase(texture->id());
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(entry.texture, nullptr, image.pixels.data(), image.width * 4);
+    entry.version = texture->version();
+    ++stats_.uploads;
+    return entry.texture;
+}
+
+void SdlRenderer::evictUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        // Ids are never reused, so a copy nobody drew for a while can go (it is made again if needed);
+        // the backend holds no reference, so "remove unused textures" in the cache still works.
+        GpuTexture& entry = it->second;
+        if (frameNumber_ - entry.lastUsedFrame > kEvictAfterFrames) {
+            SDL_DestroyTexture(entry.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+Image SdlRenderer::readFrame() {
+    if (!drewFrame_) return {};
+    Image image = Image::blank(frameWidth_, frameHeight_);
+    if (frameTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);
+    const int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                                            frameWidth_ * 4);
+    if (mode_ == Mode::Window) SDL_SetRenderTarget(renderer_, nullptr);
+    if (result != 0) {
+        logError("renderer: cannot read the frame back: %s", SDL_GetError());
+        return {};
+    }
+    return image;
+}
+
+std::optional<Image> SdlRenderer::renderToImage(const DrawList& list, Size designSize, int width, int height,
+                                                Color4B clear) {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    FrameStats saved = stats_;
+    Image image = Image::blank(width, height);
+    int result = -1;
+    if (mode_ == Mode::Software && width == frameWidth_ && height == frameHeight_) {
+        submit(list, designSize, width, height, clear);
+        result =
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), width * 4);
+        drewFrame_ = false;
+    } else if (mode_ == Mode::Software) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* previous = renderer_;
+        SDL_Renderer* temporary = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (temporary) {
+            // Textures belong to one renderer: a temporary one gets its own short-lived copies.
+            auto keptTextures = std::move(textures_);
+            textures_.clear();
+            renderer_ = temporary;
+            submit(list, designSize, width, height, clear);
+            result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                                          width * 4);
+            for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.texture);
+            textures_ = std::move(keptTextures);
+            renderer_ = previous;
+            SDL_DestroyRenderer(temporary);
+        }
+        if (surface) SDL_FreeSurface(surface);
+    } else {
+        SDL_Texture* target =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (target) {
+            SDL_SetRenderTarget(renderer_, target);
+            submit(list, designSize, width, height, clear);
+            result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                                          width * 4);
+            SDL_SetRenderTarget(renderer_, mode_ == Mode::Window ? nullptr : frameTexture_);
+            SDL_DestroyTexture(target);
+        }
+    }
+    stats_ = saved;
+    if (result != 0) {
+        logError("renderer: cannot draw off screen: %s", SDL_GetError());
+        return std::nullopt;
+    }
+    return image;
+}
+
+void SdlRenderer::finish() {
+    // Reading one pixel waits for every draw before it.
+    uint8_t pixel[4];
+    SDL_Rect one{0, 0, 1, 1};
+    if (frameTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+    if (mode_ == Mode::Window) SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+}  // namespace engine
