@@ -56,6 +56,11 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
             options.software = true;
         } else if (name == "--demo") {
             options.demo = true;
+        } else if (name == "--java-shell") {
+            options.javaShell = true;
+        } else if (name.starts_with("--java-shell=")) {
+            options.javaShell = true;
+            options.javaClassPath = name.substr(std::string("--java-shell=").size());
         } else if (name == "--help" || name == "-h") {
             options.help = true;
         } else if (name == "--seconds") {
@@ -122,7 +127,8 @@ std::string launcherUsage() {
            "  --audio-out FILE   write the sound mix to a WAV file\n"
            "  --trace FILE       write the event trace to a file\n"
            "  --software         draw with SDL's software renderer (headless)\n"
-           "  --demo             show the built-in demo scene\n";
+           "  --java-shell[=CP]  start a Java VM with the desktop shell (or the classes on CP)\n"
+           "  --demo             show the engine's demo scene instead of the game\n";
 }
 
 }  // namespace marevelle::desktop

@@ -12,7 +12,9 @@ namespace marevelle::desktop {
 struct LauncherOptions {
     bool headless = false;
     bool software = false;       // force SDL's software renderer (headless)
-    bool demo = false;           // show the built-in demo scene even when the game is there
+    bool demo = false;           // show the built-in demo scene instead of the game
+    bool javaShell = false;      // start a Java VM with the desktop shell classes
+    std::string javaClassPath;   // empty: the shell built with the game
     double seconds = 0;          // stop after this much game time (0: no limit)
     uint64_t frames = 0;         // stop after this many frames (0: no limit)
     std::string screenshot;      // PNG of the last frame

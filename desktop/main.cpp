@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "JavaShellHost.h"
 #include "Launcher.h"
+#include "MarevelleMain.h"
 
 int main(int argc, char** argv) {
     using namespace marevelle::desktop;
@@ -32,5 +34,11 @@ int main(int argc, char** argv) {
                      "marevelle: no display; running headless for %.0f s of game time, frames in %s/\n",
                      options->seconds, options->shotsDirectory.c_str());
     }
-    return runLauncher(*options, nullptr);
+    if (options->javaShell) {
+        const std::string classPath =
+            options->javaClassPath.empty() ? DefaultJavaShellClassPath() : options->javaClassPath;
+        if (!StartJavaShell(classPath)) std::fprintf(stderr, "marevelle: the Java shell did not start\n");
+    }
+    // The same start hook the Android glue calls; the environment is not used.
+    return runLauncher(*options, [] { return marevelle_app_init(nullptr); });
 }

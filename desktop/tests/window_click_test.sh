@@ -23,7 +23,7 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
 
-"$exe" --seconds 30 --data-dir "$work/data" --seed 1 >"$work/log" 2>&1 &
+"$exe" --demo --seconds 30 --data-dir "$work/data" --seed 1 >"$work/log" 2>&1 &
 app=$!
 window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Marevelle$' | head -n 1)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/log"; exit 1; }
