@@ -5,30 +5,17 @@
 
 #include <string>
 
-#include "engine/actions/Action.h"
-#include "engine/base/Ref.h"
-#include "engine/skeleton/SkeletonNode.h"
+#include "SkeletonClipAction.h"
 
-class SetAnimation : public engine::IntervalAction {
+class SetAnimation : public SkeletonClipAction {
 public:
-    // Holds on to the skeleton node until the action goes, so a node removed meanwhile is still safe to
-    // reach; autoreleased.
-    static SetAnimation* create(engine::SkeletonNode* skeleton, const std::string& name, bool loop,
-                                int track);
-    bool initWithAniamtion(engine::SkeletonNode* skeleton, const std::string& name, bool loop, int track);
-
-    void startWithTarget(engine::Node* target) override;
-    void update(float t) override;
+    // Holds on to the skeleton node until the action goes; autoreleased.
+    static SetAnimation* create(engine::SkeletonNode* skeleton, const std::string& name, bool loop, int track);
 
     SetAnimation() = default;
 
 protected:
     ~SetAnimation() override = default;
-
-private:
-    engine::RefPtr<engine::SkeletonNode> skeleton_;
-    std::string name_;
-    bool loop_ = false;
-    int track_ = 0;
-    bool applied_ = false;
+    void apply(engine::SkeletonNode& skeleton) override;
+    const char* actionName() const override { return "SetAnimation"; }
 };
