@@ -1,0 +1,111 @@
+// A harness on the app's assets with the game globals as a fresh process has them (after launch),
+// the main screen helpers the menu tests share, and readers for the captured trace.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "GameGlobals.h"
+#include "Main_Screen.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/SceneManager.h"
+#include "engine/harness/Harness.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace menus_test {
+
+// Design points of the main screen's controls once the title has dropped in.
+inline const engine::Vec2 kPlayPoint{396, 480};
+inline const engine::Vec2 kMusicPoint{156, 714};
+inline const engine::Vec2 kEffectsPoint{58, 720};
+inline const engine::Vec2 kTitlePoint{733, 464};
+// Long enough for the title and the play button to have landed.
+inline constexpr double kMenuReady = 9.0;
+
+inline void resetGameGlobals() {
+    LanguageID = 13;
+    music = 1;
+    effects = 1;
+    scaleX = 0.82f;
+    Which_Level = -1;
+    isIphone5 = false;
+    isMultiLanguagePopupOpen = false;
+    lang_main = nullptr;
+}
+
+class MenusTest : public ::testing::Test {
+protected:
+    explicit MenusTest(engine::testing::Harness::Options options = {}) : harness_(options) {
+        resetGameGlobals();
+        harness_.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+    }
+    ~MenusTest() override { resetGameGlobals(); }
+
+    // Runs a fresh main screen; its clock starts with the next frame.
+    Main_Screen* startMainScreen() {
+        engine::Scene* scene = Main_Screen::createScene();
+        harness_.runScene(scene);
+        start_ = harness_.time();
+        harness_.advanceFrames(1);
+        return mainScreen();
+    }
+    // The main screen that runs now, or null.
+    Main_Screen* mainScreen() { return harness_.findFirst<Main_Screen>(); }
+
+    // Steps whole frames until `seconds` after the main screen started.
+    void advanceTo(double seconds) {
+        while (harness_.time() - start_ < seconds - 1e-9) harness_.advanceFrames(1);
+    }
+    double now() const { return harness_.time() - start_; }
+
+    // Scene time of the first trace line that starts with the event and holds the fragment.
+    std::optional<double> firstTraced(const std::string& event, const std::string& fragment = "") {
+        for (const engine::TraceLine& line : harness_.trace().lines()) {
+            if (line.text.rfind(event, 0) == 0 && line.text.find(fragment) != std::string::npos) {
+                return line.time - start_;
+            }
+        }
+        return std::nullopt;
+    }
+    size_t traced(const std::string& event, const std::string& fragment = "") {
+        size_t n = 0;
+        for (const engine::TraceLine& line : harness_.trace().lines()) {
+            n += line.text.rfind(event, 0) == 0 && line.text.find(fragment) != std::string::npos;
+        }
+        return n;
+    }
+    // The id of the first effect started from the file (0 when none was).
+    unsigned effectId(const std::string& file) {
+        const std::string wanted = "file=\"" + file + "\"";
+        for (const engine::TraceLine& line : harness_.trace().lines()) {
+            if (line.text.rfind("effect start id=", 0) == 0 && line.text.find(wanted) != std::string::npos) {
+                return static_cast<unsigned>(std::stoul(line.text.substr(16)));
+            }
+        }
+        return 0;
+    }
+    size_t effectsStarted(const std::string& file) { return traced("effect start", "file=\"" + file + "\""); }
+    size_t logLines(const std::string& text) const {
+        size_t n = 0;
+        for (const auto& line : harness_.log().lines()) n += line.message == text;
+        return n;
+    }
+    bool shows(engine::Sprite* sprite, const std::string& picture) {
+        return sprite && sprite->getTexture() == harness_.engine().textures().addImage(picture);
+    }
+
+    engine::AudioEngine& audio() { return harness_.engine().audio(); }
+    engine::KeyValueStore& store() { return harness_.engine().store(); }
+    engine::SceneManager& scenes() { return harness_.engine().sceneManager(); }
+    bool inputOn() { return harness_.engine().events().isEnabled(); }
+
+    engine::testing::Harness harness_;
+    double start_ = 0;
+};
+
+}  // namespace menus_test
