@@ -118,12 +118,12 @@ void SceneManager::setNextScene() {
 
 void SceneManager::mainLoop(float dt) {
     Context& engine = context();
-    if (next_) setNextScene();
     ++frames_;
     gameTime_ += dt;
     engine.trace().setClock(frames_, gameTime_);
     // The audio clock covers the frame's interval first: sounds started below begin at its end.
     engine.audio().advance(dt);
+    if (next_) setNextScene();
     if (!paused_) {
         engine.actions().update(dt);
         engine.scheduler().update(dt);
