@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The game in a real window under Xvfb: once the title screen's buttons are in place, a mouse click on
+# the play button starts the round fade into the first story scene (seen in the event trace).
+# Usage: play_click_test.sh path/to/marevelle   (exit 77: Xvfb or xdotool missing, the test is skipped)
+set -euo pipefail
+exe=$1
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "Xvfb or xdotool is not installed; skipping"
+  exit 77
+fi
+work=$(mktemp -d)
+app=""
+xvfb=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+
+"$exe" --seconds 40 --data-dir "$work/data" --seed 1 --trace "$work/trace" >"$work/log" 2>&1 &
+app=$!
+window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Marevelle$' | head -n 1)
+[ -n "$window" ] || { echo "no window appeared"; cat "$work/log"; exit 1; }
+
+# The title is spoken one second after it is built; the play button has landed a second later.
+for _ in $(seq 400); do
+  grep -q 'file="Marevelle.mp3"' "$work/trace" 2>/dev/null && break
+  sleep 0.05
+done
+grep -q 'file="Marevelle.mp3"' "$work/trace" || { echo "the title never came"; cat "$work/trace"; exit 1; }
+sleep 1.5
+# The play button stands on design (396, 409) by its bottom centre; the window is 1024 x 768, origin top left.
+xdotool mousemove --window "$window" 396 300 click 1
+for _ in $(seq 100); do
+  grep -q "transition started Phase1_TelephoneView" "$work/trace" && { echo "play started the round fade"; exit 0; }
+  sleep 0.05
+done
+echo "the click on play did not start the round fade"
+cat "$work/trace"
+exit 1
