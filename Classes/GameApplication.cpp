@@ -55,7 +55,7 @@ bool GameApplication::IsWidePhoneFrame(engine::Size frame) {
 }
 
 void GameApplication::initGLContextAttrs() {
-    // The platform makes the surface; it reads the attributes from kGLContextAttrs.
+    engine::context().sceneManager().setGLContextAttrs(kGLContextAttrs);
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
@@ -63,7 +63,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::KeyValueStore& store = context.store();
     engine::SceneManager& scenes = context.sceneManager();
 
-    // The platform (Android glue or desktop launcher) has already made the view.
+    // The platform usually made the view already; otherwise the game names one.
+    if (!scenes.getOpenGLView()) scenes.setOpenGLView(engine::GLView::create("AndroidSampleProject"));
+
     if (store.getBoolForKey(storekey::kIsLocalAppLanguage)) {
         LanguageID = store.getIntegerForKey(storekey::kMyMultiLanguageID);
     } else {
@@ -89,6 +91,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     store.setBoolForKey(storekey::kAdGravityBottom, true);
     store.flush();
 
+    scenes.setDisplayStats(false);
     scenes.setAnimationInterval(1.0f / 60.0f);
     scenes.setDesignResolutionSize(kDesignSize.width, kDesignSize.height);
     scaleX = kScaleX;

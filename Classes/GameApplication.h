@@ -6,20 +6,12 @@
 
 #include "engine/base/Math.h"
 #include "engine/director/Application.h"
-
-// The surface the game asks for: 8-bit colour and alpha, 24-bit depth, 8-bit stencil.
-struct GLContextAttrs {
-    int redBits;
-    int greenBits;
-    int blueBits;
-    int alphaBits;
-    int depthBits;
-    int stencilBits;
-};
+#include "engine/director/GLView.h"
 
 class GameApplication : public engine::Application {
 public:
-    static constexpr GLContextAttrs kGLContextAttrs{8, 8, 8, 8, 24, 8};
+    // The surface the game asks for: 8-bit colour and alpha, 24-bit depth, 8-bit stencil.
+    static constexpr engine::GLContextAttrs kGLContextAttrs{8, 8, 8, 8, 24, 8};
     static constexpr engine::Size kDesignSize{1024, 768};
 
     GameApplication() = default;

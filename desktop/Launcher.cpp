@@ -90,7 +90,12 @@ public:
         if (!options_.traceFile.empty() && !context.trace().openFile(options_.traceFile)) return 1;
         if (!options_.audioOut.empty() && !context.audio().openWavOutput(options_.audioOut)) return 1;
 
+        // The application first: it names the surface it wants before the platform makes it.
+        application_.reset(factory_ && !options_.demo ? factory_() : nullptr);
+        if (application_) application_->initGLContextAttrs();
+
         engine::SdlRenderer::Options backend;
+        backend.gl = context.sceneManager().getGLContextAttrs();
         backend.mode = options_.headless ? (options_.software ? engine::SdlRenderer::Mode::Software
                                                               : engine::SdlRenderer::Mode::Headless)
                                          : engine::SdlRenderer::Mode::Window;
@@ -102,6 +107,7 @@ public:
         engine::SceneManager& scenes = context.sceneManager();
         scenes.setFrameSize(renderer_->frameSizeInPixels());
         scenes.setRenderBackend(std::move(renderer));
+        scenes.setOpenGLView(engine::GLView::create(options_.headless ? "Marevelle (headless)" : "Marevelle"));
         scenes.setDrawingEnabled(true);
         engine::log("launcher: %s, %s renderer, %d x %d, assets %s",
                     options_.headless ? "headless" : "window", renderer_->rendererName().c_str(),
@@ -118,9 +124,7 @@ public:
 
 private:
     bool start() {
-        application_.reset(factory_ && !options_.demo ? factory_() : nullptr);
         if (application_) {
-            application_->initGLContextAttrs();
             if (!application_->applicationDidFinishLaunching()) {
                 engine::logError("launcher: the application did not start");
                 return false;

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/director/GLView.h"
 #include "engine/scene/DrawList.h"
 
 namespace engine {
@@ -60,6 +62,16 @@ public:
     // The inverse of convertToGL.
     Vec2 convertToView(Vec2 gl) const;
 
+    // The view the platform (or the game, when the platform made none) hands over; null before that.
+    void setOpenGLView(GLView* view) { view_.reset(view); }
+    GLView* getOpenGLView() const { return view_.get(); }
+    // The attributes the platform uses when it makes the surface (set them before it does).
+    void setGLContextAttrs(const GLContextAttrs& attrs) { glContextAttrs_ = attrs; }
+    const GLContextAttrs& getGLContextAttrs() const { return glContextAttrs_; }
+    // Whether the frame-rate statistics are drawn (the engine keeps the flag; nothing is drawn yet).
+    void setDisplayStats(bool display) { displayStats_ = display; }
+    bool isDisplayStats() const { return displayStats_; }
+
     // Seconds per frame the loop aims for.
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
@@ -86,6 +98,9 @@ public:
 private:
     void setNextScene();
 
+    RefPtr<GLView> view_;
+    GLContextAttrs glContextAttrs_;
+    bool displayStats_ = false;
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;
     bool paused_ = false;

@@ -122,7 +122,18 @@ bool SdlRenderer::initWindow(const Options& options) {
         return false;
     }
     Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    // The surface the application asked for; without it when the driver cannot give that.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, options.gl.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, options.gl.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, options.gl.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, options.gl.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.gl.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, options.gl.stencilBits);
     renderer_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_ACCELERATED);
+    if (!renderer_) {
+        SDL_GL_ResetAttributes();
+        renderer_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_ACCELERATED);
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!renderer_) {
         logError("renderer: cannot create a renderer for the window: %s", SDL_GetError());

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/director/GLView.h"
 #include "engine/platform/RenderBackend.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -44,6 +45,7 @@ public:
         int height = 768;
         std::string title = "Marevelle";
         bool vsync = true;  // window mode only
+        GLContextAttrs gl;  // window mode only: the surface's colour, depth and stencil bits
     };
 
     // A backend, or null (with a logged reason) when SDL cannot give one.

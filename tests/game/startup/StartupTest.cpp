@@ -99,6 +99,22 @@ TEST_F(StartupTest, OnlyTheFourWidePhoneFramesShiftThePanelAndEveryFrameLaysOutA
     }
 }
 
+TEST_F(StartupTest, LaunchNamesAViewOnlyWhenThePlatformMadeNoneAndAsksForItsSurface) {
+    device();
+    engine::SceneManager& scenes = harness().engine().sceneManager();
+    scenes.setDisplayStats(true);
+    GameApplication& application = launch();
+    ASSERT_NE(scenes.getOpenGLView(), nullptr);
+    EXPECT_EQ(scenes.getOpenGLView()->getViewName(), "AndroidSampleProject");
+    EXPECT_FALSE(scenes.isDisplayStats());
+    application.initGLContextAttrs();
+    EXPECT_EQ(scenes.getGLContextAttrs(), (engine::GLContextAttrs{8, 8, 8, 8, 24, 8}));
+
+    scenes.setOpenGLView(engine::GLView::create("desktop window"));
+    ASSERT_TRUE(application.applicationDidFinishLaunching());
+    EXPECT_EQ(scenes.getOpenGLView()->getViewName(), "desktop window");
+}
+
 TEST_F(StartupTest, LaunchRunsTheSplashWhichHandsOverToTheMainScreenAfterOneAndAHalfSeconds) {
     launch();
     harness().advanceFrames(1);
