@@ -4,29 +4,8 @@
 # Usage: play_click_test.sh path/to/marevelle   (exit 77: Xvfb or xdotool missing, the test is skipped)
 set -euo pipefail
 exe=$1
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "Xvfb or xdotool is not installed; skipping"
-  exit 77
-fi
-work=$(mktemp -d)
-app=""
-xvfb=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-
-"$exe" --seconds 40 --data-dir "$work/data" --seed 1 --trace "$work/trace" >"$work/log" 2>&1 &
-app=$!
-window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Marevelle$' | head -n 1)
-[ -n "$window" ] || { echo "no window appeared"; cat "$work/log"; exit 1; }
+source "$(dirname "$0")/xvfb_session.sh"
+open_window --seconds 40 --trace "$work/trace"
 
 # The title is spoken one second after it is built; the play button has landed a second later.
 for _ in $(seq 400); do
