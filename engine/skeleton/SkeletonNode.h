@@ -71,7 +71,7 @@ public:
 
     // The box of the current pose (every attachment shown, whatever its colour) in the parent's space;
     // a zero-size box at the node's position when nothing is shown.
-    Rect getBoundingBox() const;
+    Rect getBoundingBox() const override;
     // The box of the current pose in node space, or nothing.
     std::optional<Rect> getSkeletonBounds() const;
 
