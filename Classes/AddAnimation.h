@@ -10,7 +10,8 @@
 class AddAnimation : public SkeletonClipAction {
 public:
     // Holds on to the skeleton node until the action goes; autoreleased.
-    static AddAnimation* create(engine::SkeletonNode* skeleton, const std::string& name, bool loop, int track);
+    static AddAnimation* create(engine::SkeletonNode* skeleton, const std::string& name, bool loop,
+                                int track);
 
     AddAnimation() = default;
 

@@ -1,7 +1,8 @@
 // Depends on: the shared clip action, the skeleton node.
 #include "SetAnimation.h"
 
-SetAnimation* SetAnimation::create(engine::SkeletonNode* skeleton, const std::string& name, bool loop, int track) {
+SetAnimation* SetAnimation::create(engine::SkeletonNode* skeleton, const std::string& name, bool loop,
+                                   int track) {
     auto* action = new SetAnimation();
     action->initWithAniamtion(skeleton, name, loop, track);
     action->autorelease();

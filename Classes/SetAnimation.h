@@ -10,7 +10,8 @@
 class SetAnimation : public SkeletonClipAction {
 public:
     // Holds on to the skeleton node until the action goes; autoreleased.
-    static SetAnimation* create(engine::SkeletonNode* skeleton, const std::string& name, bool loop, int track);
+    static SetAnimation* create(engine::SkeletonNode* skeleton, const std::string& name, bool loop,
+                                int track);
 
     SetAnimation() = default;
 

@@ -107,7 +107,8 @@ public:
         engine::SceneManager& scenes = context.sceneManager();
         scenes.setFrameSize(renderer_->frameSizeInPixels());
         scenes.setRenderBackend(std::move(renderer));
-        scenes.setOpenGLView(engine::GLView::create(options_.headless ? "Marevelle (headless)" : "Marevelle"));
+        scenes.setOpenGLView(
+            engine::GLView::create(options_.headless ? "Marevelle (headless)" : "Marevelle"));
         scenes.setDrawingEnabled(true);
         engine::log("launcher: %s, %s renderer, %d x %d, assets %s",
                     options_.headless ? "headless" : "window", renderer_->rendererName().c_str(),

@@ -25,9 +25,9 @@ void BM_ActionsPerFrame(benchmark::State& state) {
     harness.advanceFrames(2);
     SceneManager& scenes = harness.engine().sceneManager();
     for (auto _ : state) scenes.mainLoop(testing::Harness::kFrame);
-    state.counters["ns_per_action"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * nodes,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_action"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * nodes,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["actions"] = nodes;
 }
 BENCHMARK(BM_ActionsPerFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

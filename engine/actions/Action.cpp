@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
 
 void Action::stop() {}
 
@@ -29,7 +31,9 @@ void IntervalAction::step(float dt) {
     update(static_cast<float>(elapsed_ / duration_));
 }
 
-bool IntervalAction::isDone() const { return elapsed_ + kActionTimeEpsilon >= duration_; }
+bool IntervalAction::isDone() const {
+    return elapsed_ + kActionTimeEpsilon >= duration_;
+}
 
 void InstantAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);

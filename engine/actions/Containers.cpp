@@ -11,7 +11,9 @@ constexpr double kEps = kActionTimeEpsilon;
 // Zero-length rounds of a repeat done in one update, so a huge count cannot stall a frame.
 constexpr uint64_t kMaxInstantRoundsPerUpdate = 10000;
 
-double timeAt(float t, double duration) { return t >= 1.0f ? duration : static_cast<double>(t) * duration; }
+double timeAt(float t, double duration) {
+    return t >= 1.0f ? duration : static_cast<double>(t) * duration;
+}
 }  // namespace
 
 // --- Sequence ------------------------------------------------------------------------------------
@@ -133,7 +135,9 @@ void Spawn::stop() {
 
 // --- Repeat --------------------------------------------------------------------------------------
 
-Repeat* Repeat::create(FiniteTimeAction* action, uint32_t times) { return createObject<Repeat>(action, times); }
+Repeat* Repeat::create(FiniteTimeAction* action, uint32_t times) {
+    return createObject<Repeat>(action, times);
+}
 
 bool Repeat::init(FiniteTimeAction* action, uint32_t times) {
     if (!action) return false;
@@ -203,7 +207,9 @@ void Repeat::stop() {
 
 // --- RepeatForever -------------------------------------------------------------------------------
 
-RepeatForever* RepeatForever::create(IntervalAction* action) { return createObject<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(IntervalAction* action) {
+    return createObject<RepeatForever>(action);
+}
 
 bool RepeatForever::init(IntervalAction* action) {
     if (!action) return false;
@@ -270,34 +276,50 @@ void EaseAction::stop() {
     IntervalAction::stop();
 }
 
-EaseBackOut* EaseBackOut::create(IntervalAction* action) { return createObject<EaseBackOut>(action); }
+EaseBackOut* EaseBackOut::create(IntervalAction* action) {
+    return createObject<EaseBackOut>(action);
+}
 float EaseBackOut::ease(float t) const {
     constexpr float overshoot = 1.70158f;
     const float u = t - 1.0f;
     return u * u * ((overshoot + 1.0f) * u + overshoot) + 1.0f;
 }
 
-EaseBackIn* EaseBackIn::create(IntervalAction* action) { return createObject<EaseBackIn>(action); }
+EaseBackIn* EaseBackIn::create(IntervalAction* action) {
+    return createObject<EaseBackIn>(action);
+}
 float EaseBackIn::ease(float t) const {
     constexpr float overshoot = 1.70158f;
     return t * t * ((overshoot + 1.0f) * t - overshoot);
 }
 
-EaseSineOut* EaseSineOut::create(IntervalAction* action) { return createObject<EaseSineOut>(action); }
-float EaseSineOut::ease(float t) const { return std::sin(t * std::numbers::pi_v<float> * 0.5f); }
+EaseSineOut* EaseSineOut::create(IntervalAction* action) {
+    return createObject<EaseSineOut>(action);
+}
+float EaseSineOut::ease(float t) const {
+    return std::sin(t * std::numbers::pi_v<float> * 0.5f);
+}
 
-EaseIn* EaseIn::create(IntervalAction* action, float rate) { return createObject<EaseIn>(action, rate); }
+EaseIn* EaseIn::create(IntervalAction* action, float rate) {
+    return createObject<EaseIn>(action, rate);
+}
 bool EaseIn::init(IntervalAction* action, float rate) {
     rate_ = rate;
     return initWithAction(action);
 }
-float EaseIn::ease(float t) const { return std::pow(t, rate_); }
+float EaseIn::ease(float t) const {
+    return std::pow(t, rate_);
+}
 
-EaseOut* EaseOut::create(IntervalAction* action, float rate) { return createObject<EaseOut>(action, rate); }
+EaseOut* EaseOut::create(IntervalAction* action, float rate) {
+    return createObject<EaseOut>(action, rate);
+}
 bool EaseOut::init(IntervalAction* action, float rate) {
     rate_ = rate;
     return initWithAction(action);
 }
-float EaseOut::ease(float t) const { return rate_ == 0 ? t : std::pow(t, 1.0f / rate_); }
+float EaseOut::ease(float t) const {
+    return rate_ == 0 ? t : std::pow(t, 1.0f / rate_);
+}
 
 }  // namespace engine

@@ -7,13 +7,21 @@
 namespace engine {
 
 namespace {
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
-float lerp(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
+Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return t == 1.0f ? b : a + (b - a) * t;
+}
+float lerp(float a, float b, float t) {
+    return t == 1.0f ? b : a + (b - a) * t;
+}
 }  // namespace
 
-Delay* Delay::create(float seconds) { return createObject<Delay>(seconds); }
+Delay* Delay::create(float seconds) {
+    return createObject<Delay>(seconds);
+}
 
-MoveTo* MoveTo::create(float seconds, Vec2 end) { return createObject<MoveTo>(seconds, end); }
+MoveTo* MoveTo::create(float seconds, Vec2 end) {
+    return createObject<MoveTo>(seconds, end);
+}
 bool MoveTo::init(float seconds, Vec2 end) {
     end_ = end;
     return initWithDuration(seconds);
@@ -26,7 +34,9 @@ void MoveTo::update(float t) {
     if (target_) target_->setPosition(lerp(start_, end_, t));
 }
 
-MoveBy* MoveBy::create(float seconds, Vec2 delta) { return createObject<MoveBy>(seconds, delta); }
+MoveBy* MoveBy::create(float seconds, Vec2 delta) {
+    return createObject<MoveBy>(seconds, delta);
+}
 bool MoveBy::init(float seconds, Vec2 delta) {
     delta_ = delta;
     return initWithDuration(seconds);
@@ -70,7 +80,9 @@ void ScaleBy::startWithTarget(Node* target) {
     endY_ = startY_ * factorY_;
 }
 
-RotateTo* RotateTo::create(float seconds, float degrees) { return createObject<RotateTo>(seconds, degrees); }
+RotateTo* RotateTo::create(float seconds, float degrees) {
+    return createObject<RotateTo>(seconds, degrees);
+}
 bool RotateTo::init(float seconds, float degrees) {
     end_ = degrees;
     return initWithDuration(seconds);
@@ -87,7 +99,9 @@ void RotateTo::update(float t) {
     if (target_) target_->setRotation(t == 1.0f ? start_ + delta_ : start_ + delta_ * t);
 }
 
-RotateBy* RotateBy::create(float seconds, float degrees) { return createObject<RotateBy>(seconds, degrees); }
+RotateBy* RotateBy::create(float seconds, float degrees) {
+    return createObject<RotateBy>(seconds, degrees);
+}
 bool RotateBy::init(float seconds, float degrees) {
     delta_ = degrees;
     return initWithDuration(seconds);
@@ -100,7 +114,9 @@ void RotateBy::update(float t) {
     if (target_) target_->setRotation(t == 1.0f ? start_ + delta_ : start_ + delta_ * t);
 }
 
-FadeTo* FadeTo::create(float seconds, uint8_t opacity) { return createObject<FadeTo>(seconds, opacity); }
+FadeTo* FadeTo::create(float seconds, uint8_t opacity) {
+    return createObject<FadeTo>(seconds, opacity);
+}
 bool FadeTo::init(float seconds, uint8_t opacity) {
     end_ = opacity;
     return initWithDuration(seconds);

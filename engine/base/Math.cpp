@@ -13,8 +13,8 @@ AffineTransform AffineTransform::rotation(float degrees) {
 }
 
 AffineTransform AffineTransform::operator*(const AffineTransform& m) const {
-    return {a * m.a + c * m.b,        b * m.a + d * m.b,        a * m.c + c * m.d,
-            b * m.c + d * m.d,        a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+    return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+            b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
 }
 
 std::optional<AffineTransform> AffineTransform::inverse() const {
@@ -33,7 +33,8 @@ std::optional<AffineTransform> AffineTransform::inverse() const {
 
 Rect AffineTransform::applyToRect(const Rect& rect) const {
     const Vec2 corners[4] = {apply({rect.getMinX(), rect.getMinY()}), apply({rect.getMaxX(), rect.getMinY()}),
-                             apply({rect.getMinX(), rect.getMaxY()}), apply({rect.getMaxX(), rect.getMaxY()})};
+                             apply({rect.getMinX(), rect.getMaxY()}),
+                             apply({rect.getMaxX(), rect.getMaxY()})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& p : corners) {
         minX = std::min(minX, p.x);

@@ -35,6 +35,8 @@ uint32_t Random::next() {
     return static_cast<uint32_t>((state_[1] + s0) >> 32);
 }
 
-uint32_t arc4random() { return context().random().next(); }
+uint32_t arc4random() {
+    return context().random().next();
+}
 
 }  // namespace engine

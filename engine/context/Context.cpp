@@ -51,8 +51,12 @@ KeyValueStore& Context::store() {
     return *store_;
 }
 
-Context* Context::currentOrNull() { return current; }
+Context* Context::currentOrNull() {
+    return current;
+}
 
-Context& context() { return *current; }
+Context& context() {
+    return *current;
+}
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 namespace engine {
 
-GLView* GLView::create(const std::string& name) { return createObject<GLView>(name); }
+GLView* GLView::create(const std::string& name) {
+    return createObject<GLView>(name);
+}
 
 }  // namespace engine

@@ -28,9 +28,13 @@ std::string sceneLabel(const Scene& scene) {
 
 SceneManager::SceneManager() = default;
 
-SceneManager::~SceneManager() { end(); }
+SceneManager::~SceneManager() {
+    end();
+}
 
-void SceneManager::runWithScene(Scene* scene) { replaceScene(scene); }
+void SceneManager::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
 
 void SceneManager::replaceScene(Scene* scene) {
     if (!scene || scene == next_) return;
@@ -39,8 +43,12 @@ void SceneManager::replaceScene(Scene* scene) {
     next_ = scene;
 }
 
-void SceneManager::pause() { paused_ = true; }
-void SceneManager::resume() { paused_ = false; }
+void SceneManager::pause() {
+    paused_ = true;
+}
+void SceneManager::resume() {
+    paused_ = false;
+}
 
 void SceneManager::end() {
     if (next_) {
@@ -69,7 +77,9 @@ void SceneManager::setDesignResolutionSize(float width, float height) {
     designSet_ = true;
 }
 
-Size SceneManager::getWinSize() const { return designSet_ ? designSize_ : frameSize_; }
+Size SceneManager::getWinSize() const {
+    return designSet_ ? designSize_ : frameSize_;
+}
 
 Vec2 SceneManager::getFitScale() const {
     const Size win = getWinSize();
@@ -86,7 +96,9 @@ Vec2 SceneManager::convertToView(Vec2 gl) const {
     return {gl.x * scale.x, (getWinSize().height - gl.y) * scale.y};
 }
 
-void SceneManager::setRenderBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+void SceneManager::setRenderBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = std::move(backend);
+}
 
 void SceneManager::setNextScene() {
     Scene* incoming = next_;
@@ -137,8 +149,8 @@ void SceneManager::mainLoop(float dt) {
 
 void SceneManager::visitInto(Node& root, DrawList& list) {
     list.clear();
-    const AffineTransform parent = root.getParent() ? root.getParent()->getNodeToWorldTransform()
-                                                    : AffineTransform::identity();
+    const AffineTransform parent =
+        root.getParent() ? root.getParent()->getNodeToWorldTransform() : AffineTransform::identity();
     root.visit(list, parent);
     list.finish();
 }

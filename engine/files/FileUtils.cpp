@@ -23,7 +23,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return {};
 }
 
-bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
 
 std::optional<std::string> FileUtils::readFile(const std::string& name) const {
     const std::string path = fullPathForFilename(name);
@@ -47,7 +49,8 @@ std::string FileUtils::getWritablePath() const {
 
 std::string defaultDataDirectory() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/marevelle";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/marevelle";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/marevelle";
     return "marevelle-data";
 }
 

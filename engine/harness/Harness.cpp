@@ -41,22 +41,38 @@ Harness::~Harness() {
     if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, error);
 }
 
-void Harness::runScene(Scene* scene) { context_.sceneManager().runWithScene(scene); }
+void Harness::runScene(Scene* scene) {
+    context_.sceneManager().runWithScene(scene);
+}
 
 void Harness::advanceFrames(int frames) {
     for (int i = 0; i < frames; ++i) context_.sceneManager().mainLoop(kFrame);
 }
 
-void Harness::advance(double seconds) { advanceFrames(static_cast<int>(std::lround(seconds * 60.0))); }
+void Harness::advance(double seconds) {
+    advanceFrames(static_cast<int>(std::lround(seconds * 60.0)));
+}
 
-uint64_t Harness::frame() const { return const_cast<Context&>(context_).sceneManager().getTotalFrames(); }
-double Harness::time() const { return const_cast<Context&>(context_).sceneManager().getGameTime(); }
+uint64_t Harness::frame() const {
+    return const_cast<Context&>(context_).sceneManager().getTotalFrames();
+}
+double Harness::time() const {
+    return const_cast<Context&>(context_).sceneManager().getGameTime();
+}
 
-Vec2 Harness::toView(Vec2 design) const { return const_cast<Context&>(context_).sceneManager().convertToView(design); }
+Vec2 Harness::toView(Vec2 design) const {
+    return const_cast<Context&>(context_).sceneManager().convertToView(design);
+}
 
-void Harness::touchDown(Vec2 design) { context_.events().touchBegan(toView(design)); }
-void Harness::touchMove(Vec2 design) { context_.events().touchMoved(toView(design)); }
-void Harness::touchUp(Vec2 design) { context_.events().touchEnded(toView(design)); }
+void Harness::touchDown(Vec2 design) {
+    context_.events().touchBegan(toView(design));
+}
+void Harness::touchMove(Vec2 design) {
+    context_.events().touchMoved(toView(design));
+}
+void Harness::touchUp(Vec2 design) {
+    context_.events().touchEnded(toView(design));
+}
 
 void Harness::tap(Vec2 design) {
     touchDown(design);
@@ -73,8 +89,12 @@ void Harness::drag(const std::vector<Vec2>& path, bool release) {
     if (release) touchUp(path.back());
 }
 
-void Harness::pressKey(KeyCode key) { context_.events().keyPressed(key); }
-void Harness::releaseKey(KeyCode key) { context_.events().keyReleased(key); }
+void Harness::pressKey(KeyCode key) {
+    context_.events().keyPressed(key);
+}
+void Harness::releaseKey(KeyCode key) {
+    context_.events().keyReleased(key);
+}
 
 void Harness::backKey() {
     pressKey(KeyCode::Back);
@@ -97,7 +117,9 @@ void Harness::foreground() {
     }
 }
 
-Node* Harness::runningRoot() const { return const_cast<Context&>(context_).sceneManager().getRunningScene(); }
+Node* Harness::runningRoot() const {
+    return const_cast<Context&>(context_).sceneManager().getRunningScene();
+}
 
 Node* Harness::findByName(const std::string& name) const {
     Node* root = runningRoot();

@@ -10,10 +10,16 @@
 
 namespace engine {
 
-TouchListener* TouchListener::create() { return createObject<TouchListener>(); }
-KeyboardListener* KeyboardListener::create() { return createObject<KeyboardListener>(); }
+TouchListener* TouchListener::create() {
+    return createObject<TouchListener>();
+}
+KeyboardListener* KeyboardListener::create() {
+    return createObject<KeyboardListener>();
+}
 
-EventDispatcher::~EventDispatcher() { removeAllListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllListeners();
+}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) return;
@@ -104,7 +110,9 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) c
         for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = {order[i]->getGlobalZOrder(), i};
     }
     std::erase_if(result, [&](EventListener* l) { return l->node_ && !rank.contains(l->node_); });
-    auto group = [](const EventListener* l) { return l->fixedPriority_ < 0 ? 0 : (l->fixedPriority_ == 0 ? 1 : 2); };
+    auto group = [](const EventListener* l) {
+        return l->fixedPriority_ < 0 ? 0 : (l->fixedPriority_ == 0 ? 1 : 2);
+    };
     std::stable_sort(result.begin(), result.end(), [&](const EventListener* a, const EventListener* b) {
         if (group(a) != group(b)) return group(a) < group(b);
         if (group(a) != 1) return a->fixedPriority_ < b->fixedPriority_;
@@ -165,15 +173,20 @@ void EventDispatcher::dispatchTouch(Phase phase) {
         if (canReceive(*listener)) {
             if (phase == Phase::Moved && listener->onTouchMoved) listener->onTouchMoved(&touch_, &event);
             if (phase == Phase::Ended && listener->onTouchEnded) listener->onTouchEnded(&touch_, &event);
-            if (phase == Phase::Cancelled && listener->onTouchCancelled) listener->onTouchCancelled(&touch_, &event);
+            if (phase == Phase::Cancelled && listener->onTouchCancelled)
+                listener->onTouchCancelled(&touch_, &event);
         }
         if (listener->swallow_) break;
     }
     for (EventListener* listener : listeners) listener->release();
 }
 
-void EventDispatcher::keyPressed(KeyCode key) { dispatchKey(key, true); }
-void EventDispatcher::keyReleased(KeyCode key) { dispatchKey(key, false); }
+void EventDispatcher::keyPressed(KeyCode key) {
+    dispatchKey(key, true);
+}
+void EventDispatcher::keyReleased(KeyCode key) {
+    dispatchKey(key, false);
+}
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     const std::vector<EventListener*> listeners = ordered(EventListener::Type::Keyboard);

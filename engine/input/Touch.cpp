@@ -5,9 +5,15 @@
 
 namespace engine {
 
-Vec2 Touch::getLocation() const { return context().sceneManager().convertToGL(view_); }
-Vec2 Touch::getPreviousLocation() const { return context().sceneManager().convertToGL(previousView_); }
-Vec2 Touch::getStartLocation() const { return context().sceneManager().convertToGL(startView_); }
+Vec2 Touch::getLocation() const {
+    return context().sceneManager().convertToGL(view_);
+}
+Vec2 Touch::getPreviousLocation() const {
+    return context().sceneManager().convertToGL(previousView_);
+}
+Vec2 Touch::getStartLocation() const {
+    return context().sceneManager().convertToGL(startView_);
+}
 
 void Touch::begin(int id, Vec2 view) {
     id_ = id;

@@ -3,8 +3,8 @@
 // Depends on: nothing but the standard library.
 #pragma once
 
-#include <cstddef>
 #include <cstdarg>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -52,7 +52,8 @@ void DrawList::finish() {
         const auto first = static_cast<uint32_t>(orderedIndices_.size());
         orderedIndices_.insert(orderedIndices_.end(), indices_.begin() + command.firstIndex,
                                indices_.begin() + command.firstIndex + command.indexCount);
-        if (!batches_.empty() && batches_.back().texture == command.texture && batches_.back().blend == command.blend) {
+        if (!batches_.empty() && batches_.back().texture == command.texture &&
+            batches_.back().blend == command.blend) {
             batches_.back().indexCount += command.indexCount;
         } else {
             batches_.push_back({command.texture, command.blend, first, command.indexCount});

@@ -32,9 +32,9 @@ struct BlendFunc {
     BlendFactor src = BlendFactor::SrcAlpha;
     BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
     constexpr bool operator==(const BlendFunc&) const = default;
-    static const BlendFunc ALPHA;           // straight alpha
-    static const BlendFunc PREMULTIPLIED;   // colour already multiplied by alpha
-    static const BlendFunc ADDITIVE;        // src alpha, one
+    static const BlendFunc ALPHA;          // straight alpha
+    static const BlendFunc PREMULTIPLIED;  // colour already multiplied by alpha
+    static const BlendFunc ADDITIVE;       // src alpha, one
 };
 inline constexpr BlendFunc BlendFunc::ALPHA{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha};
 inline constexpr BlendFunc BlendFunc::PREMULTIPLIED{BlendFactor::One, BlendFactor::OneMinusSrcAlpha};

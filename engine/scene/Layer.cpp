@@ -13,13 +13,17 @@ void makeWindowSized(Node& node) {
 }
 }  // namespace
 
-Layer* Layer::create() { return createObject<Layer>(); }
+Layer* Layer::create() {
+    return createObject<Layer>();
+}
 bool Layer::init() {
     makeWindowSized(*this);
     return true;
 }
 
-Scene* Scene::create() { return createObject<Scene>(); }
+Scene* Scene::create() {
+    return createObject<Scene>();
+}
 bool Scene::init() {
     makeWindowSized(*this);
     return true;
@@ -40,7 +44,9 @@ ColorLayer* ColorLayer::create(Color4B color, float width, float height) {
     return layer;
 }
 
-bool ColorLayer::init() { return initWithColor({0, 0, 0, 0}, 0, 0); }
+bool ColorLayer::init() {
+    return initWithColor({0, 0, 0, 0}, 0, 0);
+}
 
 bool ColorLayer::initWithColor(Color4B color, float width, float height) {
     Layer::init();

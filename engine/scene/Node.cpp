@@ -19,7 +19,9 @@ uint64_t nextArrival() {
 }
 }  // namespace
 
-Node* Node::create() { return createObject<Node>(); }
+Node* Node::create() {
+    return createObject<Node>();
+}
 
 Node::Node() = default;
 
@@ -36,18 +38,34 @@ Node::~Node() {
 
 // --- Transform -----------------------------------------------------------------------------------
 
-void Node::setPosition(Vec2 position) { position_ = position; }
-void Node::setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
-void Node::setContentSize(Size size) { contentSize_ = size; }
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setPosition(Vec2 position) {
+    position_ = position;
+}
+void Node::setAnchorPoint(Vec2 anchor) {
+    anchor_ = anchor;
+}
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+}
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 void Node::setScale(float scaleX, float scaleY) {
     setScaleX(scaleX);
     setScaleY(scaleY);
 }
-void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
-void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+}
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorForPosition_ = ignore;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
@@ -69,7 +87,9 @@ Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 bool Node::convertToNodeSpaceChecked(Vec2 worldPoint, Vec2& nodePoint) const {
     const auto inverse = getNodeToWorldTransform().inverse();
@@ -253,19 +273,26 @@ void Node::cleanup() {
 // --- Timers --------------------------------------------------------------------------------------
 
 void Node::scheduleUpdate() {
-    context().scheduler().scheduleUpdate(this, 0, [this](float dt) { update(dt); }, !running_);
+    context().scheduler().scheduleUpdate(
+        this, 0, [this](float dt) { update(dt); }, !running_);
 }
 
-void Node::unscheduleUpdate() { context().scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    context().scheduler().unscheduleUpdate(this);
+}
 
 void Node::scheduleKey(TimerKey key, std::function<void(float)> callback, float interval, uint32_t repeat,
                        float delay) {
     context().scheduler().schedule(this, key, std::move(callback), interval, repeat, delay, !running_);
 }
 
-void Node::unscheduleKey(const TimerKey& key) { context().scheduler().unschedule(this, key); }
+void Node::unscheduleKey(const TimerKey& key) {
+    context().scheduler().unschedule(this, key);
+}
 
-bool Node::isScheduledKey(const TimerKey& key) const { return context().scheduler().isScheduled(this, key); }
+bool Node::isScheduledKey(const TimerKey& key) const {
+    return context().scheduler().isScheduled(this, key);
+}
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
     scheduleKey(TimerKey::named(key), std::move(callback), 0, 0, delay);
@@ -276,7 +303,9 @@ void Node::schedule(std::function<void(float)> callback, float interval, uint32_
     scheduleKey(TimerKey::named(key), std::move(callback), interval, repeat, delay);
 }
 
-void Node::unscheduleAllCallbacks() { context().scheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    context().scheduler().unscheduleAllForTarget(this);
+}
 
 // --- Actions -------------------------------------------------------------------------------------
 
@@ -286,11 +315,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { context().actions().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { context().actions().removeAction(action); }
-void Node::stopActionByTag(int tag) { context().actions().removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { context().actions().removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return context().actions().getActionByTag(tag, this); }
+void Node::stopAllActions() {
+    context().actions().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    context().actions().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    context().actions().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    context().actions().removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return context().actions().getActionByTag(tag, this);
+}
 size_t Node::getNumberOfRunningActions() const {
     return context().actions().getNumberOfRunningActionsInTarget(this);
 }

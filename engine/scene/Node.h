@@ -41,7 +41,9 @@ public:
     // Normalised anchor: (0, 0) lower left, (0.5, 0.5) centre.
     virtual void setAnchorPoint(Vec2 anchor);
     Vec2 getAnchorPoint() const { return anchor_; }
-    Vec2 getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
+    Vec2 getAnchorPointInPoints() const {
+        return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    }
     virtual void setContentSize(Size size);
     Size getContentSize() const { return contentSize_; }
     // Sets both scales. Negative scales mirror.
@@ -203,8 +205,8 @@ private:
     template <class T>
     void scheduleMember(void (T::*member)(float), float interval, uint32_t repeat, float delay) {
         T* self = static_cast<T*>(this);
-        scheduleKey(TimerKey::of(member), [self, member](float dt) { (self->*member)(dt); }, interval, repeat,
-                    delay);
+        scheduleKey(
+            TimerKey::of(member), [self, member](float dt) { (self->*member)(dt); }, interval, repeat, delay);
     }
     void scheduleKey(TimerKey key, std::function<void(float)> callback, float interval, uint32_t repeat,
                      float delay);

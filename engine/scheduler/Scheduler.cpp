@@ -54,8 +54,9 @@ void Scheduler::schedule(Ref* target, const TimerKey& key, Callback callback, fl
     if (!target || !callback) return;
     unschedule(target, key);
     TargetState& state = stateFor(target, paused);
-    auto timer = std::make_shared<Timer>(Timer{target, &state, key, std::move(callback), std::max(0.0f, interval), repeat,
-                                               std::max(0.0f, delay), 0, 0, frame_, false});
+    auto timer =
+        std::make_shared<Timer>(Timer{target, &state, key, std::move(callback), std::max(0.0f, interval),
+                                      repeat, std::max(0.0f, delay), 0, 0, frame_, false});
     state.timers.push_back(timer);
     timers_.push_back(std::move(timer));
 }
@@ -148,7 +149,8 @@ void Scheduler::update(float dt) {
             timer->elapsed -= due;
             ++timer->fired;
             // The last firing leaves the pending set before the call, so the callback may schedule it anew.
-            if (timer->repeat != kRepeatForever && timer->fired > timer->repeat) unschedule(timer->target, timer->key);
+            if (timer->repeat != kRepeatForever && timer->fired > timer->repeat)
+                unschedule(timer->target, timer->key);
             timer->callback(static_cast<float>(timer->interval > 0 ? timer->interval : dt));
             if (timer->interval <= 0) {
                 timer->elapsed = 0;

@@ -36,8 +36,9 @@ TEST(ActionReentrancy, CallbackThatRemovesItsOwnNodeMidSequence) {
     {
         Node* node = Node::create();
         scene->addChild(node);
-        node->runAction(Sequence::create({Delay::create(0.1f), Call::create([node] { node->removeFromParent(); }),
-                                          Call::create([&] { ++after; })}));
+        node->runAction(
+            Sequence::create({Delay::create(0.1f), Call::create([node] { node->removeFromParent(); }),
+                              Call::create([&] { ++after; })}));
         // Only the scene and the action manager hold it now.
     }
     harness.advanceFrames(30);
@@ -53,8 +54,8 @@ TEST(ActionReentrancy, CallbackThatRemovesItsNodeWithoutCleanupLetsTheSequenceFi
     int after = 0;
     Node* node = Node::create();
     scene->addChild(node);
-    node->runAction(Sequence::create({Call::create([node] { node->removeFromParentAndCleanup(false); }),
-                                      Call::create([&] { ++after; })}));
+    node->runAction(Sequence::create(
+        {Call::create([node] { node->removeFromParentAndCleanup(false); }), Call::create([&] { ++after; })}));
     harness.advanceFrames(2);
     EXPECT_EQ(after, 1) << "without cleanup the running sequence is not cut";
 }

@@ -104,11 +104,20 @@ TEST(ActionTiming, EndStatesOfEveryTimedAction) {
         std::function<bool(const Node&)> reached;
     };
     const Case cases[] = {
-        {"move by", [] { return MoveBy::create(0.5f, {10, -5}); },
+        {"move by",
+         [] {
+             return MoveBy::create(0.5f, {10, -5});
+         },
          [](const Node& n) { return n.getPosition() == Vec2(110, 95); }},
-        {"jump to", [] { return JumpTo::create(0.5f, {300, 100}, 80, 3); },
+        {"jump to",
+         [] {
+             return JumpTo::create(0.5f, {300, 100}, 80, 3);
+         },
          [](const Node& n) { return n.getPosition() == Vec2(300, 100); }},
-        {"jump by", [] { return JumpBy::create(0.5f, {50, 0}, 80, 2); },
+        {"jump by",
+         [] {
+             return JumpBy::create(0.5f, {50, 0}, 80, 2);
+         },
          [](const Node& n) { return n.getPosition() == Vec2(150, 100); }},
         {"scale to", [] { return ScaleTo::create(0.5f, 2.0f, -1.0f); },
          [](const Node& n) { return n.getScaleX() == 2.0f && n.getScaleY() == -1.0f; }},
@@ -116,11 +125,18 @@ TEST(ActionTiming, EndStatesOfEveryTimedAction) {
          [](const Node& n) { return n.getScaleX() == 3.0f && n.getScaleY() == 3.0f; }},
         {"rotate to the short way", [] { return RotateTo::create(0.5f, 350); },
          [](const Node& n) { return n.getRotation() == -10.0f; }},
-        {"fade to", [] { return FadeTo::create(0.5f, 128); }, [](const Node& n) { return n.getOpacity() == 128; }},
+        {"fade to", [] { return FadeTo::create(0.5f, 128); },
+         [](const Node& n) { return n.getOpacity() == 128; }},
         {"fade out", [] { return FadeOut::create(0.5f); }, [](const Node& n) { return n.getOpacity() == 0; }},
-        {"spawn", [] { return Spawn::create({MoveTo::create(0.25f, {1, 2}), FadeTo::create(0.5f, 7)}); },
+        {"spawn",
+         [] {
+             return Spawn::create({MoveTo::create(0.25f, {1, 2}), FadeTo::create(0.5f, 7)});
+         },
          [](const Node& n) { return n.getPosition() == Vec2(1, 2) && n.getOpacity() == 7; }},
-        {"place and hide", [] { return Sequence::create({Place::create({5, 6}), Hide::create(), Delay::create(0.5f)}); },
+        {"place and hide",
+         [] {
+             return Sequence::create({Place::create({5, 6}), Hide::create(), Delay::create(0.5f)});
+         },
          [](const Node& n) { return n.getPosition() == Vec2(5, 6) && !n.isVisible(); }},
     };
     for (const Case& c : cases) {
@@ -167,8 +183,8 @@ TEST(ActionTiming, HugeRepeatCountsNeitherOverflowNorStall) {
     Stage stage;
     int rounds = 0;
     // A two-frame round repeated the largest count there is.
-    stage.node->runAction(
-        Repeat::create(Sequence::create({Delay::create(2.0f / 60.0f), Call::create([&] { ++rounds; })}), 0xffffffffu));
+    stage.node->runAction(Repeat::create(
+        Sequence::create({Delay::create(2.0f / 60.0f), Call::create([&] { ++rounds; })}), 0xffffffffu));
     stage.harness.advanceFrames(20);
     EXPECT_EQ(rounds, 10);
     EXPECT_EQ(stage.node->getNumberOfRunningActions(), 1u);

@@ -101,7 +101,8 @@ TEST(SceneManager, ATransitionCutShortByAnotherReplaceLeavesNothingRunning) {
     Harness harness;
     harness.runScene(sceneWith(Journal::create("a", &journal)));
     harness.advanceFrames(1);
-    harness.engine().sceneManager().replaceScene(TransitionFade::create(1.0f, sceneWith(Journal::create("b", &journal))));
+    harness.engine().sceneManager().replaceScene(
+        TransitionFade::create(1.0f, sceneWith(Journal::create("b", &journal))));
     harness.advanceFrames(10);
     journal.clear();
     harness.engine().sceneManager().replaceScene(sceneWith(Journal::create("c", &journal)));

@@ -171,7 +171,8 @@ TEST_F(JvmTest, LaunchTellsTheShellEnglishSetsTheTrackerAndHidesTheMoreButton) {
     EXPECT_EQ(takeCalls(), atLaunch);
     harness().advance(1.5);
     // The splash hides the button again and hands over to the title screen, which reports itself.
-    const Calls atHandOver = {"MainActivity.hideMore()", "AnalyticsBridge.sendScreen(Marevelle : Main_Screen)"};
+    const Calls atHandOver = {"MainActivity.hideMore()",
+                              "AnalyticsBridge.sendScreen(Marevelle : Main_Screen)"};
     EXPECT_EQ(takeCalls(), atHandOver);
 }
 
