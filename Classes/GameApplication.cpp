@@ -132,7 +132,7 @@ void GameApplication::applicationWillEnterForeground() {
 }
 
 int GameApplication::getCurrentLanguageID() {
-    return LanguageIdForCode(engine::DeviceLanguage().code());
+    return LanguageIdForCode(engine::context().deviceLanguage().code());
 }
 
 void GameApplication::ShowFullScreenAd() {

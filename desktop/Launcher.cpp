@@ -85,8 +85,7 @@ public:
         context.files().setSearchPaths({assets});
         context.files().setWritablePath(options_.dataDirectory.empty() ? engine::defaultDataDirectory()
                                                                        : options_.dataDirectory);
-        if (!options_.language.empty())
-            setenv("LC_ALL", options_.language.c_str(), 1);  // read as the device language
+        context.deviceLanguage().setOverride(options_.language);
         if (!options_.traceFile.empty() && !context.trace().openFile(options_.traceFile)) return 1;
         if (!options_.audioOut.empty() && !context.audio().openWavOutput(options_.audioOut)) return 1;
 

@@ -11,6 +11,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/platform/DeviceLanguage.h"
 
 namespace engine {
 
@@ -38,6 +39,8 @@ public:
     Trace& trace() { return trace_; }
     Random& random() { return random_; }
     FileUtils& files() { return files_; }
+    // The device language code (the launcher's --lang overrides the environment).
+    DeviceLanguage& deviceLanguage() { return deviceLanguage_; }
     AutoreleasePool& pool() { return pool_; }
     Scheduler& scheduler() { return *scheduler_; }
     ActionManager& actions() { return *actions_; }
@@ -55,6 +58,7 @@ private:
     Trace trace_;
     Random random_;
     FileUtils files_;
+    DeviceLanguage deviceLanguage_;
     AutoreleasePool pool_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;

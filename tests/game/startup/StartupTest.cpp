@@ -69,6 +69,14 @@ TEST_F(StartupTest, AStoredLanguageChoiceWinsOverTheDeviceLanguage) {
     EXPECT_EQ(LanguageID, 26);
 }
 
+TEST_F(StartupTest, TheLaunchersLanguageOverrideStandsForTheDevice) {
+    ScopedLocale english("en_GB.UTF-8");
+    device();
+    harness().engine().deviceLanguage().setOverride("fr");
+    launch();
+    EXPECT_EQ(LanguageID, 19);
+}
+
 TEST_F(StartupTest, ADeviceLanguageOutsideTheTableGivesEnglish) {
     ScopedLocale unknown("xx_XX.UTF-8");
     launch();
