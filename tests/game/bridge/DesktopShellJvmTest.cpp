@@ -9,6 +9,7 @@
 #include "JavaShell.h"
 #include "JavaShellHost.h"
 #include "ShellCallbacks.h"
+#include "ShellOperations.h"
 #include "demoClass.h"
 #include "engine/harness/Harness.h"
 #include "engine/scene/Layer.h"
@@ -27,25 +28,8 @@ TEST(DesktopShell, TheGameBindsToTheDesktopShellAndEveryOperationReachesIt) {
     harness.runScene(scene);
     harness.advanceFrames(1);
     GameApplication application;
-    demoClass::ShowFullScreenAd();
-    demoClass::ZELKPromotion_ShowMoreButton();
-    demoClass::ZELKPromotion_HideMoreButton();
-    demoClass::ZELKPromotion_ShowHomeScreenPopup(true);
-    demoClass::ZELKPromotion_ShowHomeScreenPopup(false);
-    demoClass::My_LanguageCodeIs(19);
-    demoClass::Open_Share_Sheet();
-    demoClass::gameResumeCallback();
-    demoClass::Show_Banner();
-    demoClass::Hide_Banner();
-    demoClass::setMultiTouchOn(true);
-    demoClass::setMultiTouchOn(false);
-    demoClass::ShowAdColonyAd();
-    GoogleAnalytics::setTrackerWithTrackingId(AnalyticsTrackingId());
-    GoogleAnalytics::sendScreen("Marevelle : Main_Screen");
-    GoogleAnalytics::sendEvent("a", "b", "c", 1);
-    GoogleAnalytics::setCustomDimension(1, "v");
-    GoogleAnalytics::setTrackUncaughtExceptions(true);
-    GoogleAnalytics::setDispatchInterval(30);
+    bridge_test::CallEveryBridgeOperation();
+    bridge_test::CallEveryAnalyticsOperation(AnalyticsTrackingId());
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_EQ(harness.log().count("Failed to find static method"), 0u);
     EXPECT_EQ(harness.log().count("threw"), 0u);

@@ -4,6 +4,7 @@
 #include "GoogleAnalytics.h"
 #include "JvmFixture.h"
 #include "ShellCallbacks.h"
+#include "ShellOperations.h"
 #include "demoClass.h"
 #include "engine/director/SceneManager.h"
 
@@ -12,26 +13,9 @@ namespace {
 
 TEST_F(JvmTest, WithoutTheShellClassesEveryOperationIsANoOpAndNothingIsPending) {
     GameApplication application;
-    demoClass::ShowFullScreenAd();
-    demoClass::ZELKPromotion_ShowMoreButton();
-    demoClass::ZELKPromotion_HideMoreButton();
-    demoClass::ZELKPromotion_ShowHomeScreenPopup(true);
-    demoClass::ZELKPromotion_ShowHomeScreenPopup(false);
-    demoClass::My_LanguageCodeIs(19);
-    demoClass::Open_Share_Sheet();
-    demoClass::gameResumeCallback();
-    demoClass::Show_Banner();
-    demoClass::Hide_Banner();
-    demoClass::setMultiTouchOn(true);
-    demoClass::setMultiTouchOn(false);
-    demoClass::ShowAdColonyAd();
+    CallEveryBridgeOperation();
     ASSERT_FALSE(env()->ExceptionCheck());
-    GoogleAnalytics::setTrackerWithTrackingId("UA-1");
-    GoogleAnalytics::sendScreen("Marevelle : Main_Screen");
-    GoogleAnalytics::sendEvent("a", "b", "c", 1);
-    GoogleAnalytics::setCustomDimension(1, "v");
-    GoogleAnalytics::setTrackUncaughtExceptions(true);
-    GoogleAnalytics::setDispatchInterval(30);
+    CallEveryAnalyticsOperation("UA-1");
     ASSERT_FALSE(env()->ExceptionCheck());
     EXPECT_EQ(harness().log().count("Failed to find static method of "), 6u);
     EXPECT_TRUE(harness().log().contains("Failed to find static method of sendScreen"));
