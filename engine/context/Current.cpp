@@ -20,9 +20,10 @@ Context* Context::currentOrNull() {
 
 Context& context() {
     if (!current) {
-        std::fputs("engine: context() was called with no engine context; make one first (the launcher, the "
-                   "harness or the platform glue does)\n",
-                   stderr);
+        std::fputs(
+            "engine: context() was called with no engine context; make one first (the launcher, the "
+            "harness or the platform glue does)\n",
+            stderr);
         std::abort();
     }
     return *current;
