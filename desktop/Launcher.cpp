@@ -17,14 +17,20 @@
 #include "engine/context/Context.h"
 #include "engine/director/Application.h"
 #include "engine/director/SceneManager.h"
+#include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/log/Log.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/render/Render.h"
 #include "engine/scene/Layer.h"
 
 namespace marevelle::desktop {
 
 namespace {
+
+// The game's names the launcher hands to the engine (the start hook hands the rest).
+constexpr const char* kDataFolderName = "marevelle";
+constexpr const char* kWindowTitle = "Marevelle";
 
 std::string defaultAssetsDirectory() {
     std::error_code error;
@@ -89,8 +95,9 @@ public:
         const std::string assets =
             options_.assetsDirectory.empty() ? defaultAssetsDirectory() : options_.assetsDirectory;
         context.files().setSearchPaths({assets});
-        context.files().setWritablePath(options_.dataDirectory.empty() ? engine::defaultDataDirectory()
-                                                                       : options_.dataDirectory);
+        context.files().setWritablePath(options_.dataDirectory.empty()
+                                            ? engine::defaultDataDirectory(kDataFolderName)
+                                            : options_.dataDirectory);
         context.deviceLanguage().setOverride(options_.language);
         input_.start(context, seed);
         if (!options_.traceFile.empty() && !context.trace().openFile(options_.traceFile)) return 1;
@@ -105,6 +112,7 @@ public:
         backend.mode = options_.headless ? (options_.software ? engine::SdlRenderer::Mode::Software
                                                               : engine::SdlRenderer::Mode::Headless)
                                          : engine::SdlRenderer::Mode::Window;
+        backend.title = kWindowTitle;
         backend.width = options_.width;
         backend.height = options_.height;
         auto renderer = engine::SdlRenderer::create(backend);
@@ -113,8 +121,8 @@ public:
         engine::SceneManager& scenes = context.sceneManager();
         scenes.setFrameSize(renderer_->frameSizeInPixels());
         scenes.setRenderBackend(std::move(renderer));
-        scenes.setOpenGLView(
-            engine::GLView::create(options_.headless ? "Marevelle (headless)" : "Marevelle"));
+        scenes.setOpenGLView(engine::GLView::create(
+            options_.headless ? std::string(kWindowTitle) + " (headless)" : kWindowTitle));
         scenes.setDrawingEnabled(true);
         engine::log("launcher: %s, %s renderer, %d x %d, assets %s",
                     options_.headless ? "headless" : "window", renderer_->rendererName().c_str(),
