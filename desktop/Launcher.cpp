@@ -155,8 +155,10 @@ private:
             std::error_code error;
             std::filesystem::create_directories(options_.shotsDirectory, error);
         }
+        size_t nextTap = 0;
         while (!quit_ && !limitReached()) {
             if (!options_.headless) pollEvents();
+            nextTap = playScriptedTaps(nextTap);
             const auto dt = static_cast<float>(scenes.getAnimationInterval());
             scenes.mainLoop(dt);
             if (!options_.shotsDirectory.empty() && scenes.getGameTime() + 1e-9 >= nextShot) {
@@ -177,6 +179,18 @@ private:
         if (!options_.shotsDirectory.empty()) {
             engine::log("launcher: %d frames in %s", shotIndex, options_.shotsDirectory.c_str());
         }
+    }
+
+    // Taps whose time has come, from the index given; returns the index of the next one.
+    size_t playScriptedTaps(size_t next) {
+        engine::SceneManager& scenes = context_.sceneManager();
+        while (next < options_.taps.size() && options_.taps[next].time <= scenes.getGameTime() + 1e-9) {
+            const ScriptedTap& tap = options_.taps[next++];
+            const engine::Vec2 view = scenes.convertToView({tap.x, tap.y});
+            context_.events().touchBegan(view);
+            context_.events().touchEnded(view);
+        }
+        return next;
     }
 
     // Window points to frame pixels (they differ on high-density screens).
