@@ -160,8 +160,10 @@ void Phase1_TelephoneView::PainAnim() {
 
 bool Phase1_TelephoneView::onTouchesBegan(engine::Touch* touch) {
     touchPoint_ = convertToNodeSpace(touch->getLocation());
-    // The bubble's first growth opens the telephone; its collapse to scale 0 closes it again.
-    if (telephone_->getBoundingBox().containsPoint(touchPoint_) && bubble_->getScaleX() > 0) {
+    // The bubble's first growth opens the telephone; its collapse to scale 0 closes it again (a box
+    // of size 0 still holds its own centre point, hence the scale test).
+    if (telephone_->getScaleX() > 0 && telephone_->getBoundingBox().containsPoint(touchPoint_) &&
+        bubble_->getScaleX() > 0) {
         Tap_Sound();
         telephone_->setScale(0);
         hint_->setVisible(false);
