@@ -123,12 +123,20 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
             if (!value(text) || !parseTap(text, tap))
                 return fail("--tap needs T:X,Y (seconds, design points)");
             options.taps.push_back(tap);
+        } else if (name == "--record") {
+            if (!value(options.recordFile) || options.recordFile.empty())
+                return fail("--record needs a file name");
+        } else if (name == "--replay") {
+            if (!value(options.replayFile) || options.replayFile.empty())
+                return fail("--replay needs a file name");
         } else {
             return fail("unknown option " + name + " (try --help)");
         }
     }
     std::stable_sort(options.taps.begin(), options.taps.end(),
                      [](const ScriptedTap& a, const ScriptedTap& b) { return a.time < b.time; });
+    if (!options.recordFile.empty() && !options.replayFile.empty())
+        return fail("--record and --replay cannot be used together");
     return options;
 }
 
@@ -151,6 +159,10 @@ std::string launcherUsage() {
            "  --trace FILE       write the event trace to a file\n"
            "  --tap T:X,Y        tap the design point (X, Y), origin lower left, at T s of game time\n"
            "                     (repeatable)\n"
+           "  --record FILE      write every input of the run (with seed, frame size, language and the\n"
+           "                     starting store) to FILE, to be played back with --replay\n"
+           "  --replay FILE      play a recorded run back: same seed, size, language, store and input\n"
+           "                     (in a data folder of its own); runs as long as the recording\n"
            "  --software         draw with SDL's software renderer (headless)\n"
            "  --java-shell[=CP]  start a Java VM with the desktop shell (or the classes on CP)\n"
            "  --demo             show the engine's demo scene instead of the game\n";

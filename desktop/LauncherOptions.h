@@ -36,6 +36,8 @@ struct LauncherOptions {
     std::string audioOut;  // WAV file of the mix
     std::string traceFile;
     std::vector<ScriptedTap> taps;  // earliest first
+    std::string recordFile;         // write every input event of the run here
+    std::string replayFile;         // play a recorded run back
     bool help = false;
 };
 
