@@ -32,16 +32,8 @@ constexpr const char* kIdle = "Idle_EB";
 constexpr const char* kPain = "pain";
 constexpr const char* kPhone = "Phone";
 
-// A design point in the window.
-engine::Vec2 at(float x, float y) {
-    return {x * LayoutFactorX(), y * LayoutFactorY()};
-}
-
 engine::AudioEngine& audio() {
     return engine::context().audio();
-}
-unsigned playEffect(const char* file, bool loop = false) {
-    return audio().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
 }
 
 // A sprite at a design point with window scale, added to the parent at z.
@@ -80,7 +72,8 @@ bool Phase1_TelephoneView::init() {
 
     const engine::Size window = engine::context().sceneManager().getWinSize();
     background_ = addPicture(this, "Phase1_Bg_ipad.png", {window.width / 2, window.height / 2}, 0);
-    table_ = addPicture(this, "Phase1_TeleTable.png", isIphone5 ? at(115, 243) : at(155, 243), 0);
+    table_ = addPicture(this, "Phase1_TeleTable.png",
+                        isIphone5 ? DesignPoint(115, 243) : DesignPoint(155, 243), 0);
     scheduleOnce([this](float) { Start_Vocal(); }, kVocalDelay, "Start_Vocal");
 
     mother_ = engine::SkeletonNode::createWithFile("BG_Anaa.json", "BG_Anaa.atlas", 1.0f);
@@ -88,24 +81,24 @@ bool Phase1_TelephoneView::init() {
     mother_->setToSetupPose();
     addChild(mother_, 5);
     mother_->setAnimation(1, kIdle, true);
-    mother_->setPosition(isIphone5 ? at(490, -70) : at(510, -70));
+    mother_->setPosition(isIphone5 ? DesignPoint(490, -70) : DesignPoint(510, -70));
 
-    telephone_ = addPicture(this, "Phase1_FullTelephone.png", at(182, 299), 0);
+    telephone_ = addPicture(this, "Phase1_FullTelephone.png", DesignPoint(182, 299), 0);
     telephone_->setVisible(false);
 
     bubble_ = engine::Sprite::create("Phase1_PopUp.png");
-    bubble_->setPosition(at(662, 640));
+    bubble_->setPosition(DesignPoint(662, 640));
     bubble_->setScale(0, 0);
     addChild(bubble_, 5);
     // Placed with the layout factors although it sits inside the bubble.
     bubblePicture_ = engine::Sprite::create("hospital_view_ambulance new.png");
-    bubblePicture_->setPosition(at(125, 150));
+    bubblePicture_->setPosition(DesignPoint(125, 150));
     bubblePicture_->setScale(0.13f);
     bubble_->addChild(bubblePicture_, 0);
 
     hint_ = HintAnimation::create();
     addChild(hint_, 20);
-    hint_->RoundHint(at(160, 283), kHintDelay);
+    hint_->RoundHint(DesignPoint(160, 283), kHintDelay);
     hint_->setVisible(false);
 
     scheduleOnce([this](float) { PainAnim(); }, kPainDelay, "PainAnim");
@@ -137,7 +130,7 @@ void Phase1_TelephoneView::showAds() {
 }
 
 void Phase1_TelephoneView::Start_Vocal() {
-    playEffect("SHE IS FEELING RESTLESS LET'S HELP HER.mp3");
+    PlayEffect("SHE IS FEELING RESTLESS LET'S HELP HER.mp3");
 }
 
 void Phase1_TelephoneView::EnabledKeyBack() {
@@ -147,7 +140,7 @@ void Phase1_TelephoneView::EnabledKeyBack() {
 }
 
 void Phase1_TelephoneView::PainAnim() {
-    painSoundId_ = playEffect("Female_Pain.mp3", true);
+    painSoundId_ = PlayEffect("Female_Pain.mp3", true);
     mother_->setAnimation(1, kPain, true);
     const float painSeconds = GetAnimationDuration(mother_, kPain);
     bubble_->runAction(engine::Sequence::create({
@@ -183,7 +176,7 @@ void Phase1_TelephoneView::onTouchesEnded(engine::Touch* touch) {
 
 void Phase1_TelephoneView::TelephoneAnim() {
     audio().stopEffect(painSoundId_);
-    playEffect("Female_Phone.mp3");
+    PlayEffect("Female_Phone.mp3");
     mother_->setAnimation(1, kPhone, false);
     mother_->addAnimation(1, kIdle, true, 0);
     scheduleOnce([this](float) { navigate(); }, GetAnimationDuration(mother_, kPhone), "navigate");
@@ -203,7 +196,7 @@ void Phase1_TelephoneView::onKeyReleased(engine::KeyCode key) {
 }
 
 void Phase1_TelephoneView::Tap_Sound() {
-    playEffect("Tap Button.mp3");
+    PlayEffect("Tap Button.mp3");
 }
 
 void Phase1_TelephoneView::Touch_Disable() {

@@ -28,16 +28,8 @@ namespace {
 constexpr const char* kScreenName = "Marevelle : Ivra hospital outer";
 constexpr const char* kTyrePicture = "hospital_view_tayer.png";
 
-// A design point in the window.
-engine::Vec2 at(float x, float y) {
-    return {x * LayoutFactorX(), y * LayoutFactorY()};
-}
-
 engine::AudioEngine& audio() {
     return engine::context().audio();
-}
-unsigned playEffect(const char* file, bool loop = false) {
-    return audio().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
 }
 
 // A tyre at a raw point of the ambulance that turns twice while the ambulance drives.
@@ -92,9 +84,9 @@ bool ivra_hospital_outer::init() {
     background_->setScale(LayoutFactorX(), LayoutFactorY());
     addChild(background_);
 
-    ambulanceSoundId_ = playEffect("ambulance entry.mp3", true);
+    ambulanceSoundId_ = PlayEffect("ambulance entry.mp3", true);
     ambulance_ = engine::Sprite::create("hospital_view_ambulance new.png");
-    ambulance_->setPosition(at(511 - 1024, 340));
+    ambulance_->setPosition(DesignPoint(511 - 1024, 340));
     ambulance_->setScale(LayoutFactorX() * scaleX, LayoutFactorY());
     addChild(ambulance_, 1);
 
@@ -111,12 +103,12 @@ bool ivra_hospital_outer::init() {
     frontTyre_ = addTyre(ambulance_, {801, 110});
     rearTyre_ = addTyre(ambulance_, {186, 110});
     ambulance_->stopAllActions();
-    ambulance_->runAction(engine::MoveTo::create(kDriveSeconds, at(1224, 297)));
+    ambulance_->runAction(engine::MoveTo::create(kDriveSeconds, DesignPoint(1224, 297)));
 
     set_charter();
     characterLayer_->stopAllActions();
     characterLayer_->runAction(engine::Sequence::create(
-        {engine::Delay::create(kDriveSeconds), engine::MoveTo::create(kWalkSeconds, at(-50, 0))}));
+        {engine::Delay::create(kDriveSeconds), engine::MoveTo::create(kWalkSeconds, DesignPoint(-50, 0))}));
     background_->runAction(engine::Sequence::create({
         engine::Delay::create(kClosingVoiceDelay),
         SoundAction::create("FINALLY WE REACH TO THE HOSPITAL TAKE CARE .mp3", kClosingVoiceSeconds, 0),
@@ -133,12 +125,12 @@ void ivra_hospital_outer::set_charter() {
     characterLayer_ =
         engine::ColorLayer::create({100, 100, 100, 0}, 1024 * LayoutFactorX(), 768 * LayoutFactorY());
     addChild(characterLayer_, 0);
-    characterLayer_->setPosition(at(1124, 0));
+    characterLayer_->setPosition(DesignPoint(1124, 0));
 
-    nurse_ =
-        addCharacter(characterLayer_, "Side_charcter.json", "Side_charcter.atlas", at(115, 30), "Walk_Back");
-    mother_ =
-        addCharacter(characterLayer_, "face_hispital.json", "face_hispital.atlas", at(290, 220), "Idle_sad");
+    nurse_ = addCharacter(characterLayer_, "Side_charcter.json", "Side_charcter.atlas", DesignPoint(115, 30),
+                          "Walk_Back");
+    mother_ = addCharacter(characterLayer_, "face_hispital.json", "face_hispital.atlas",
+                           DesignPoint(290, 220), "Idle_sad");
     PrintAllAnimation(mother_);
     scheduleOnce([this](float) { Start_Vocal(); }, kVocalDelay, "Start_Vocal");
 }
@@ -165,11 +157,11 @@ void ivra_hospital_outer::onExitTransitionDidStart() {
 }
 
 void ivra_hospital_outer::Start_Vocal() {
-    playEffect("THE AMBULANCE HAS ARRIVE IT'S TIME TO TAKE HER TO THE HOSPITAL .mp3");
+    PlayEffect("THE AMBULANCE HAS ARRIVE IT'S TIME TO TAKE HER TO THE HOSPITAL .mp3");
 }
 
 void ivra_hospital_outer::stopAmbSnd() {
-    walkSoundId_ = playEffect("Nurse_Walk_Back.mp3", true);
+    walkSoundId_ = PlayEffect("Nurse_Walk_Back.mp3", true);
     audio().stopEffect(ambulanceSoundId_);
 }
 
