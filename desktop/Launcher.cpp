@@ -99,12 +99,13 @@ public:
                                             ? engine::defaultDataDirectory(kDataFolderName)
                                             : options_.dataDirectory);
         context.deviceLanguage().setOverride(options_.language);
-        input_.start(context, seed);
         if (!options_.traceFile.empty() && !context.trace().openFile(options_.traceFile)) return 1;
         if (!options_.audioOut.empty() && !context.audio().openWavOutput(options_.audioOut)) return 1;
 
         // The application first: it names the surface it wants before the platform makes it.
         application_.reset(factory_ && !options_.demo ? factory_() : nullptr);
+        // After the game has named its store file, before launch first reads it.
+        input_.start(context, seed);
         if (application_) application_->initGLContextAttrs();
 
         engine::SdlRenderer::Options backend;
