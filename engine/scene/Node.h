@@ -1,9 +1,25 @@
-// The scene graph node. Lifecycle, in the order the engine keeps it:
-//   onEnter (parent first) -> onEnterTransitionDidFinish (parent first) -> ...
-//   -> onExitTransitionDidStart (children first) -> onExit (children first) -> cleanup (children first).
+// The scene graph node.
+//
+// Lifecycle, in the order the engine keeps it:
+//   onEnter                     parent first, when the node joins a running tree (or its scene runs);
+//   onEnterTransitionDidFinish  parent first, right after onEnter (after the transition, for a scene);
+//   onExitTransitionDidStart    children first, when the node or its scene starts to leave;
+//   onExit                      children first, once for every onEnter;
+//   cleanup                     when removed with cleanup or its scene is gone: stops the node's own
+//                               timers, actions and listeners, then its children's.
 // A node that is not running (not yet entered, or its scene gone) has its timers, actions and input
-// listeners paused. Children are retained by their parent; removing a child with cleanup also stops its
-// timers, actions and listeners. Positions are design points, rotation degrees clockwise, opacity 0..255.
+// listeners paused. Children are retained by their parent.
+//
+// Tree changes during a walk. Any callback (lifecycle, touch, key, timer, action) may add, remove or
+// move any node, its own node, its parent and the scene's content included, and may replace the scene.
+// Every walk holds a reference on the nodes it has yet to reach, so nothing is freed under it, and:
+// - a node removed during a walk gets no more calls from it (a removed node exits at once);
+// - a node added during a walk is entered at once when its new parent runs, and the walk in progress
+//   does not reach it; a node that is exiting enters no new children;
+// - removing a node whose exit is already under way does not exit it twice;
+// - draw should not change the tree; one that does is safe, but its frame may show the change in part.
+//
+// Positions are design points, rotation degrees clockwise, opacity 0..255.
 // Depends on: base (Ref, Math), scene/DrawList, scheduler, actions (through the context).
 #pragma once
 
@@ -213,7 +229,9 @@ private:
     void unscheduleKey(const TimerKey& key);
     bool isScheduledKey(const TimerKey& key) const;
     void insertChild(Node* child, int localZ);
-    void detachChild(size_t index, bool cleanup);
+    void detachChild(std::vector<Node*>::iterator position, bool cleanup);
+    // onExit, unless the node is not running or its exit is already under way.
+    void exitOnce();
 
     Vec2 position_;
     Vec2 anchor_;
@@ -238,6 +256,7 @@ private:
     float globalZ_ = 0;
     bool childrenUnsorted_ = false;
     bool running_ = false;
+    bool exiting_ = false;
 };
 
 }  // namespace engine
