@@ -17,6 +17,12 @@ KeyboardListener* KeyboardListener::create() {
     return createObject<KeyboardListener>();
 }
 
+struct EventDispatcher::Recipient {
+    explicit Recipient(EventListener* listener) : listener(listener), node(listener->node()) {}
+    RefPtr<EventListener> listener;
+    RefPtr<Node> node;
+};
+
 EventDispatcher::~EventDispatcher() {
     removeAllListeners();
 }
@@ -92,7 +98,7 @@ void EventDispatcher::setEnabled(bool enabled) {
     if (trace.enabled()) trace.record(enabled ? "input on" : "input off");
 }
 
-std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) const {
+std::vector<EventDispatcher::Recipient> EventDispatcher::ordered(EventListener::Type type) const {
     std::vector<EventListener*> result;
     bool anyNode = false;
     for (EventListener* listener : listeners_) {
@@ -118,8 +124,7 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) c
         if (group(a) != 1) return a->fixedPriority_ < b->fixedPriority_;
         return rank.at(a->node_) > rank.at(b->node_);
     });
-    for (EventListener* listener : result) listener->retain();
-    return result;
+    return {result.begin(), result.end()};
 }
 
 bool EventDispatcher::canReceive(const EventListener& listener) const {
@@ -155,10 +160,10 @@ void EventDispatcher::touchCancelled() {
 
 void EventDispatcher::dispatchTouch(Phase phase) {
     const int id = touch_.getId();
-    const std::vector<EventListener*> listeners = ordered(EventListener::Type::Touch);
+    const std::vector<Recipient> recipients = ordered(EventListener::Type::Touch);
     Event event;
-    for (EventListener* base : listeners) {
-        auto* listener = static_cast<TouchListener*>(base);
+    for (const Recipient& recipient : recipients) {
+        auto* listener = static_cast<TouchListener*>(recipient.listener.get());
         if (event.isStopped()) break;
         if (phase == Phase::Began) {
             if (!canReceive(*listener) || !listener->onTouchBegan) continue;
@@ -178,7 +183,6 @@ void EventDispatcher::dispatchTouch(Phase phase) {
         }
         if (listener->swallow_) break;
     }
-    for (EventListener* listener : listeners) listener->release();
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {
@@ -189,16 +193,15 @@ void EventDispatcher::keyReleased(KeyCode key) {
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
-    const std::vector<EventListener*> listeners = ordered(EventListener::Type::Keyboard);
+    const std::vector<Recipient> recipients = ordered(EventListener::Type::Keyboard);
     Event event;
-    for (EventListener* base : listeners) {
+    for (const Recipient& recipient : recipients) {
         if (event.isStopped()) break;
-        auto* listener = static_cast<KeyboardListener*>(base);
+        auto* listener = static_cast<KeyboardListener*>(recipient.listener.get());
         if (!canReceive(*listener)) continue;
         if (pressed && listener->onKeyPressed) listener->onKeyPressed(key, &event);
         if (!pressed && listener->onKeyReleased) listener->onKeyReleased(key, &event);
     }
-    for (EventListener* listener : listeners) listener->release();
 }
 
 }  // namespace engine

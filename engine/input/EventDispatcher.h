@@ -1,6 +1,7 @@
 // Delivers touches and keys to listeners. One application-wide enable switch: while it is off no touch
 // or key event reaches any listener. Listeners added or removed during a dispatch take effect safely:
-// a removed one gets nothing more, an added one gets the next event.
+// a removed one gets nothing more, an added one gets the next event. A callback may remove any node,
+// its own included: the listeners and their nodes are held until the dispatch ends.
 // Depends on: input/Listeners, input/Touch.
 #pragma once
 
@@ -48,8 +49,10 @@ private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     void dispatchTouch(Phase phase);
     void dispatchKey(KeyCode key, bool pressed);
-    // Listeners of the type in delivery order, retained for the dispatch.
-    std::vector<EventListener*> ordered(EventListener::Type type) const;
+    // A listener and its node, both held for the whole dispatch: a callback may remove either.
+    struct Recipient;
+    // Listeners of the type in delivery order.
+    std::vector<Recipient> ordered(EventListener::Type type) const;
     bool canReceive(const EventListener& listener) const;
 
     std::vector<EventListener*> listeners_;
