@@ -170,6 +170,7 @@ void Node::sortChildren() {
 void Node::setLocalZOrder(int z) {
     if (localZ_ == z) return;
     localZ_ = z;
+    arrival_ = nextArrival();  // goes after its new equals, as if just added
     if (parent_) parent_->childrenUnsorted_ = true;
 }
 

@@ -133,7 +133,8 @@ public:
     const std::vector<Node*>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
-    // Local z order among siblings; changing it re-sorts the parent's children.
+    // Local z order among siblings. A new value puts the node after its siblings of that z (drawn above
+    // them, touched before them), as if it had just been added; the same value changes nothing.
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZ_; }
     // Global z order across the whole scene: drawn after everything of lower global z.

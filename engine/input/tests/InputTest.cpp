@@ -49,6 +49,17 @@ TEST(Input, TheNodeDrawnOnTopGetsTheTouchFirstAndMaySwallowIt) {
     EXPECT_EQ(stage.journal, "above:began above:moved above:ended ");
 }
 
+TEST(Input, ANodeRaisedToASiblingsZIsTouchedBeforeIt) {
+    Stage stage;
+    stage.listen("tool", stage.scene, 0, true, true);
+    stage.listen("cover", stage.scene, 5, true, true);
+    stage.harness.tap({10, 10});
+    Node* tool = stage.scene->getChildren().front();  // z 0 sorts first
+    tool->setLocalZOrder(5);
+    stage.harness.tap({10, 10});
+    EXPECT_EQ(stage.journal, "cover:began cover:ended tool:began tool:ended ");
+}
+
 TEST(Input, OnlyClaimersGetMovesAndEnds) {
     Stage stage;
     stage.listen("top", stage.scene, 2, false, false);
