@@ -98,23 +98,29 @@ void EventDispatcher::setEnabled(bool enabled) {
     if (trace.enabled()) trace.record(enabled ? "input on" : "input off");
 }
 
-std::vector<EventDispatcher::Recipient> EventDispatcher::ordered(EventListener::Type type) const {
+const EventDispatcher::DrawRanks& EventDispatcher::drawRanks() {
+    const std::vector<Node*> roots = context().sceneManager().inputRoots();
+    std::vector<std::pair<const Node*, uint64_t>> stamps;
+    for (Node* root : roots) stamps.emplace_back(root, root->drawOrderStamp());
+    if (stamps == ranksBuiltFor_) return ranks_;
+    drawOrder_.clear();
+    for (Node* root : roots) root->collectDrawOrder(drawOrder_);
+    ranks_.clear();
+    ranks_.reserve(drawOrder_.size());
+    for (size_t i = 0; i < drawOrder_.size(); ++i)
+        ranks_[drawOrder_[i]] = {drawOrder_[i]->getGlobalZOrder(), i};
+    ranksBuiltFor_ = std::move(stamps);
+    return ranks_;
+}
+
+std::vector<EventDispatcher::Recipient> EventDispatcher::ordered(EventListener::Type type) {
     std::vector<EventListener*> result;
-    bool anyNode = false;
     for (EventListener* listener : listeners_) {
-        if (listener->type() != type) continue;
-        result.push_back(listener);
-        anyNode |= listener->node_ != nullptr;
+        if (listener->type() == type) result.push_back(listener);
     }
     // Draw order of the running scene graph: the node drawn last (highest global z, then latest in the
     // visit) gets events first.
-    std::unordered_map<const Node*, std::pair<float, size_t>> rank;
-    if (anyNode) {
-        std::vector<Node*> order;
-        for (Node* root : context().sceneManager().inputRoots()) root->collectDrawOrder(order);
-        rank.reserve(order.size());
-        for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = {order[i]->getGlobalZOrder(), i};
-    }
+    const DrawRanks& rank = drawRanks();
     std::erase_if(result, [&](EventListener* l) { return l->node_ && !rank.contains(l->node_); });
     auto group = [](const EventListener* l) {
         return l->fixedPriority_ < 0 ? 0 : (l->fixedPriority_ == 0 ? 1 : 2);

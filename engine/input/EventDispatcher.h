@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Listeners.h"
@@ -52,10 +55,17 @@ private:
     // A listener and its node, both held for the whole dispatch: a callback may remove either.
     struct Recipient;
     // Listeners of the type in delivery order.
-    std::vector<Recipient> ordered(EventListener::Type type) const;
+    std::vector<Recipient> ordered(EventListener::Type type);
+    // Global z and place in the draw order of every node under the input roots; rebuilt only when a
+    // root or its draw order stamp differs from the last dispatch.
+    using DrawRanks = std::unordered_map<const Node*, std::pair<float, size_t>>;
+    const DrawRanks& drawRanks();
     bool canReceive(const EventListener& listener) const;
 
     std::vector<EventListener*> listeners_;
+    DrawRanks ranks_;
+    std::vector<std::pair<const Node*, uint64_t>> ranksBuiltFor_;  // roots and their stamps
+    std::vector<Node*> drawOrder_;
     bool enabled_ = true;
     bool touchDown_ = false;
     Touch touch_;

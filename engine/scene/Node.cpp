@@ -13,8 +13,10 @@
 namespace engine {
 
 namespace {
-uint64_t nextArrival() {
-    static uint64_t counter = 0;  // only orders siblings: sharing it across contexts is harmless
+// Orders siblings and stamps draw order changes; it only ever grows, so sharing it across contexts
+// is harmless.
+uint64_t nextSerial() {
+    static uint64_t counter = 0;
     return ++counter;
 }
 
@@ -28,7 +30,7 @@ Node* Node::create() {
     return createObject<Node>();
 }
 
-Node::Node() = default;
+Node::Node() : orderStamp_(nextSerial()) {}
 
 Node::~Node() {
     for (Node* child : children_) {
@@ -151,12 +153,17 @@ void Node::insertChild(Node* child, int localZ) {
     child->retain();
     child->parent_ = this;
     child->localZ_ = localZ;
-    child->arrival_ = nextArrival();
+    child->arrival_ = nextSerial();
     if (!children_.empty()) {
         const Node* last = children_.back();
         if (last->localZ_ > localZ) childrenUnsorted_ = true;
     }
     children_.push_back(child);
+    markDrawOrderChanged();
+}
+
+void Node::markDrawOrderChanged() {
+    getSceneRoot()->orderStamp_ = nextSerial();
 }
 
 void Node::sortChildren() {
@@ -170,8 +177,15 @@ void Node::sortChildren() {
 void Node::setLocalZOrder(int z) {
     if (localZ_ == z) return;
     localZ_ = z;
-    arrival_ = nextArrival();  // goes after its new equals, as if just added
+    arrival_ = nextSerial();  // goes after its new equals, as if just added
     if (parent_) parent_->childrenUnsorted_ = true;
+    markDrawOrderChanged();
+}
+
+void Node::setGlobalZOrder(float z) {
+    if (globalZ_ == z) return;
+    globalZ_ = z;
+    markDrawOrderChanged();
 }
 
 void Node::detachChild(std::vector<Node*>::iterator position, bool cleanup) {
@@ -180,6 +194,8 @@ void Node::detachChild(std::vector<Node*>::iterator position, bool cleanup) {
     RefPtr<Node> keepThis(this);
     Node* child = *position;
     children_.erase(position);
+    markDrawOrderChanged();
+    child->orderStamp_ = nextSerial();  // now a root of its own
     if (child->running_ && !child->exiting_) {
         child->onExitTransitionDidStart();
         child->exitOnce();

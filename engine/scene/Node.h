@@ -138,10 +138,13 @@ public:
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZ_; }
     // Global z order across the whole scene: drawn after everything of lower global z.
-    void setGlobalZOrder(float z) { globalZ_ = z; }
+    void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return globalZ_; }
-    // The scene this node is in, or null.
+    // The root of the tree this node is in (the scene when it is in one; itself when it has no parent).
     Node* getSceneRoot();
+    // Called on a root: a serial that changes whenever the draw order of its tree may have changed (a
+    // node added or removed, a local or global z changed). Serials never repeat, even across roots.
+    virtual uint64_t drawOrderStamp() const { return orderStamp_; }
 
     // --- Lifecycle -----------------------------------------------------------------------------
     virtual void onEnter();
@@ -230,6 +233,8 @@ private:
     void unscheduleKey(const TimerKey& key);
     bool isScheduledKey(const TimerKey& key) const;
     void insertChild(Node* child, int localZ);
+    // Gives the tree's root a new draw order stamp.
+    void markDrawOrderChanged();
     void detachChild(std::vector<Node*>::iterator position, bool cleanup);
     // onExit, unless the node is not running or its exit is already under way.
     void exitOnce();
@@ -255,6 +260,7 @@ private:
     int localZ_ = 0;
     uint64_t arrival_ = 0;
     float globalZ_ = 0;
+    uint64_t orderStamp_;
     bool childrenUnsorted_ = false;
     bool running_ = false;
     bool exiting_ = false;
