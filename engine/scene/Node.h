@@ -160,10 +160,15 @@ public:
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
-    // A member-function timer fired once after `delay` seconds; scheduling it again replaces the
-    // pending one (it then fires once, at the new time).
+    // A member-function timer fired once after `delay` seconds, keyed by the member itself; scheduling
+    // it again replaces the pending one (it then fires once, at the new time). The member takes the
+    // elapsed time, or nothing.
     template <class T>
     void scheduleOnce(void (T::*member)(float), float delay) {
+        scheduleMember(member, 0, 0, delay);
+    }
+    template <class T>
+    void scheduleOnce(void (T::*member)(), float delay) {
         scheduleMember(member, 0, 0, delay);
     }
     // A member-function timer every `interval` seconds (0: every frame), `repeat` extra times
@@ -173,12 +178,13 @@ public:
                   float delay = 0) {
         scheduleMember(member, interval, repeat, delay);
     }
-    template <class T>
-    void unschedule(void (T::*member)(float)) {
+    // Cancels the member's timer (either form); nothing when none is pending.
+    template <class T, class... Elapsed>
+    void unschedule(void (T::*member)(Elapsed...)) {
         unscheduleKey(TimerKey::of(member));
     }
-    template <class T>
-    bool isScheduled(void (T::*member)(float)) const {
+    template <class T, class... Elapsed>
+    bool isScheduled(void (T::*member)(Elapsed...)) const {
         return isScheduledKey(TimerKey::of(member));
     }
     // A lambda timer under a name (same replace rules as member timers).
@@ -222,11 +228,19 @@ protected:
     void sortChildren();
 
 private:
-    template <class T>
-    void scheduleMember(void (T::*member)(float), float interval, uint32_t repeat, float delay) {
+    template <class T, class... Elapsed>
+    void scheduleMember(void (T::*member)(Elapsed...), float interval, uint32_t repeat, float delay) {
         T* self = static_cast<T*>(this);
         scheduleKey(
-            TimerKey::of(member), [self, member](float dt) { (self->*member)(dt); }, interval, repeat, delay);
+            TimerKey::of(member),
+            [self, member](float dt) {
+                if constexpr (sizeof...(Elapsed) == 0) {
+                    (self->*member)();
+                } else {
+                    (self->*member)(dt);
+                }
+            },
+            interval, repeat, delay);
     }
     void scheduleKey(TimerKey key, std::function<void(float)> callback, float interval, uint32_t repeat,
                      float delay);
