@@ -4,9 +4,9 @@
 #include <unordered_map>
 
 #include "engine/context/Context.h"
-#include "engine/director/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -99,7 +99,7 @@ void EventDispatcher::setEnabled(bool enabled) {
 }
 
 const EventDispatcher::DrawRanks& EventDispatcher::drawRanks() {
-    const std::vector<Node*> roots = context().sceneManager().inputRoots();
+    const std::vector<Node*> roots = context().sceneHost().inputRoots();
     std::vector<std::pair<const Node*, uint64_t>> stamps;
     for (Node* root : roots) stamps.emplace_back(root, root->drawOrderStamp());
     if (stamps == ranksBuiltFor_) return ranks_;
