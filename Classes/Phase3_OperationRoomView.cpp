@@ -207,7 +207,8 @@ void Phase3_OperationRoomView::set_charcter() {
 
     rig_.big_left_hand = addSprite(rig, "Birth_Care_Big_left_hand.png", at(379, 364), fx() * scaleX, fy(), 2);
     rig_.big_left_hand->setVisible(false);
-    rig_.big_right_hand = addSprite(rig, "Birth_Care_Big_Right_hand.png", at(310, 270), fx() * scaleX, fy(), 3);
+    rig_.big_right_hand =
+        addSprite(rig, "Birth_Care_Big_Right_hand.png", at(310, 270), fx() * scaleX, fy(), 3);
     rig_.big_right_hand->setVisible(false);
     rig_.breast = addSprite(rig, "Birth_Care_boobs.png", at(276, 382), fx() * scaleX, fy(), 3);
     rig_.breast->setVisible(false);
@@ -229,7 +230,8 @@ void Phase3_OperationRoomView::Start_Vocal(float /*dt*/) {
         {engine::Delay::create(kRevealDelay), engine::ScaleTo::create(0.2f, fx() * scaleX, fy())}));
     longHand_->runAction(engine::RotateBy::create(kClockTurn, 360));
     shortHand_->runAction(engine::RotateTo::create(kClockTurn, kShortHandEnd));
-    clock_->runAction(engine::Sequence::create({engine::Delay::create(kRevealDelay), engine::Hide::create()}));
+    clock_->runAction(
+        engine::Sequence::create({engine::Delay::create(kRevealDelay), engine::Hide::create()}));
     closedCurtain_->runAction(
         engine::Sequence::create({engine::Delay::create(kRevealDelay), engine::FadeOut::create(0.5f)}));
     openCurtain_->runAction(engine::Sequence::create({
@@ -297,7 +299,8 @@ void Phase3_OperationRoomView::onKeyReleased(engine::KeyCode key) {
     if (background_->getNumberOfRunningActions() > 0) return;
     Touch_Disable();
     audio().stopAllEffects();
-    engine::context().sceneManager().replaceScene(TransitionRoundFade::create(kHomeFade, Main_Screen::createScene()));
+    engine::context().sceneManager().replaceScene(
+        TransitionRoundFade::create(kHomeFade, Main_Screen::createScene()));
 }
 
 void Phase3_OperationRoomView::Tap_Sound() {

@@ -40,7 +40,15 @@ TEST_F(DeliveryRoomRigTest, EveryPartSitsWhereTheRoomPutsIt) {
     engine::Node* layer = rig.rig_layer;
     const engine::Vec2 centre{0.5f, 0.5f};
     const Part parts[] = {
-        {"face", rig.face_skel, layer, 5, {238, 238}, rig.face_skel->getAnchorPoint(), 0.81f * kSx, 0.81f, true},
+        {"face",
+         rig.face_skel,
+         layer,
+         5,
+         {238, 238},
+         rig.face_skel->getAnchorPoint(),
+         0.81f * kSx,
+         0.81f,
+         true},
         {"body", rig.body, layer, 0, {558, 277}, centre, 1.0f, 1.0f, true},
         {"lower arm", rig.down_hand1, layer, 2, {283, 416}, {0.1f, 0.85f}, kSx, 1.0f, true},
         {"lower forearm", rig.down_hand2, rig.down_hand1, 2, {117, 37}, {0.8f, 0.9f}, 1.0f, 1.0f, true},
@@ -66,9 +74,9 @@ TEST_F(DeliveryRoomRigTest, EveryPartSitsWhereTheRoomPutsIt) {
     }
 
     // Added in creation order, so among equal z the later part is drawn on top.
-    const std::vector<engine::Node*> order = {rig.face_skel,  rig.body,          rig.down_hand1,     rig.up_hand1,
-                                              rig.baby_skel,  rig.sweat_marker,  rig.red_line,       rig.big_left_hand,
-                                              rig.big_right_hand, rig.breast};
+    const std::vector<engine::Node*> order = {
+        rig.face_skel,    rig.body,     rig.down_hand1,    rig.up_hand1,       rig.baby_skel,
+        rig.sweat_marker, rig.red_line, rig.big_left_hand, rig.big_right_hand, rig.breast};
     EXPECT_EQ(layer->getChildren(), order);
     // The room has no bone-following sprite on the baby.
     EXPECT_TRUE(rig.baby_skel->getChildren().empty());

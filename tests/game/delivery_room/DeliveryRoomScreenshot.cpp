@@ -1,6 +1,6 @@
 // Draws the delivery room headless after S seconds of game time and saves it as a PNG to look at.
 // Not a test; run it by hand (8 s: curtains closed, clock running; 17 s: curtains open, Enter up):
-//   build/tests/game/delivery_room/delivery_room_screenshot docs/assets/frames/delivery_room_8s.png 8
+//   build/tests/game/delivery_room/delivery_room_screenshot docs/delivery_room/closed_8s.png 8
 #include <cstdio>
 #include <cstdlib>
 #include <string>
