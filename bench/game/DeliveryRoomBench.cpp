@@ -55,7 +55,8 @@ void BM_DeliveryRoomBornFrame(benchmark::State& state) {
         spent += Clock::now() - begin;
         ++frames;
     }
-    const double micros = std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(frames);
+    const double micros =
+        std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(frames);
     state.counters["us_per_frame"] = micros;
     state.counters["budget_percent"] = 100.0 * micros / kBudgetMicroseconds;
 }
