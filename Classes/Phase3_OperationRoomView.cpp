@@ -249,7 +249,7 @@ void Phase3_OperationRoomView::EnabledKeyBack(float /*dt*/) {
 
 void Phase3_OperationRoomView::crySound(float /*dt*/) {
     enterButton_->runAction(engine::RepeatForever::create(pulse(0.2f)));
-    const int k = static_cast<int>(arc4random() % 2) + 1;
+    const int k = static_cast<int>(engine::arc4random() % 2) + 1;
     playEffect(k == 1 ? kBoyVoice : kGirlVoice);
     audio().stopEffect(timerSoundId_);
     audio().stopEffect(crySoundId_);
