@@ -1,4 +1,4 @@
-// Depends on: the engine (context, scene manager, files, store, input recording and playback), the
+// Depends on: the engine (context, scene manager, files, input recording and playback), the
 // standard library's files.
 #include "InputSession.h"
 
@@ -10,15 +10,16 @@
 
 #include "engine/context/Context.h"
 #include "engine/director/SceneManager.h"
+#include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
-#include "engine/store/KeyValueStore.h"
+#include "engine/platform/DeviceLanguage.h"
 
 namespace marevelle::desktop {
 
 namespace {
 
 std::string storeFilePath(engine::Context& context) {
-    return context.files().getWritablePath() + std::string(engine::kStoreFileName);
+    return context.files().getWritablePath() + context.storeFileName();
 }
 
 std::string readWholeFile(const std::string& path) {

@@ -2,7 +2,7 @@
 // touches, keys, background and foreground, the Java shell's callbacks, the autoplay's touches) is
 // written with its frame, the seed, the device frame, the language and the starting store; with
 // --replay FILE a run is set up the same way and the same input arrives at the same frames.
-// Depends on: the engine (context, input recording and playback, store), desktop/LauncherOptions.
+// Depends on: the engine (context, input recording and playback), desktop/LauncherOptions.
 #pragma once
 
 #include <functional>
@@ -38,7 +38,7 @@ public:
     // replay's seed, frame size and language replace the options'; its starting store goes into a
     // fresh data folder of its own. False with the reason when the replay cannot be read.
     bool prepare(LauncherOptions& options, std::string* error);
-    // Once the context has its data folder and seed, before the game starts.
+    // Once the context has its data folder and seed and the game has named its store file, before launch.
     void start(engine::Context& context, uint64_t seed);
 
     bool replaying() const { return replay_.has_value(); }

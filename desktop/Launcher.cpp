@@ -99,12 +99,13 @@ public:
                                             ? engine::defaultDataDirectory(kDataFolderName)
                                             : options_.dataDirectory);
         context.deviceLanguage().setOverride(options_.language);
-        input_.start(context, seed);
         if (!options_.traceFile.empty() && !context.trace().openFile(options_.traceFile)) return 1;
         if (!options_.audioOut.empty() && !context.audio().openWavOutput(options_.audioOut)) return 1;
 
         // The application first: it names the surface it wants before the platform makes it.
         application_.reset(factory_ && !options_.demo ? factory_() : nullptr);
+        // After the game has named its store file, before launch first reads it.
+        input_.start(context, seed);
         if (application_) application_->initGLContextAttrs();
 
         engine::SdlRenderer::Options backend;
@@ -176,9 +177,11 @@ private:
             std::error_code error;
             std::filesystem::create_directories(options_.shotsDirectory, error);
         }
+        size_t nextTap = 0;
         while (!quit_ && !limitReached()) {
             if (!options_.headless) pollEvents();
             input_.beforeFrame();
+            nextTap = playScriptedTaps(nextTap);
             const auto dt = static_cast<float>(scenes.getAnimationInterval());
             scenes.mainLoop(dt);
             if (!options_.shotsDirectory.empty() && scenes.getGameTime() + 1e-9 >= nextShot) {
@@ -199,6 +202,18 @@ private:
         if (!options_.shotsDirectory.empty()) {
             engine::log("launcher: %d frames in %s", shotIndex, options_.shotsDirectory.c_str());
         }
+    }
+
+    // Taps whose time has come, from the index given; returns the index of the next one.
+    size_t playScriptedTaps(size_t next) {
+        engine::SceneManager& scenes = context_.sceneManager();
+        while (next < options_.taps.size() && options_.taps[next].time <= scenes.getGameTime() + 1e-9) {
+            const ScriptedTap& tap = options_.taps[next++];
+            const engine::Vec2 view = scenes.convertToView({tap.x, tap.y});
+            input_.feed(inputEvent(engine::InputKind::TouchBegan, view));
+            input_.feed(inputEvent(engine::InputKind::TouchEnded, view));
+        }
+        return next;
     }
 
     // Window points to frame pixels (they differ on high-density screens).

@@ -59,7 +59,8 @@ void deliverInput(const InputEvent& event, const ShellCallbackHandler& shell) {
 }
 
 void InputPlayer::deliverDue(uint64_t framesDone, const ShellCallbackHandler& shell) {
-    while (next_ < events_.size() && events_[next_].frame <= framesDone) deliverInput(events_[next_++], shell);
+    while (next_ < events_.size() && events_[next_].frame <= framesDone)
+        deliverInput(events_[next_++], shell);
 }
 
 }  // namespace engine

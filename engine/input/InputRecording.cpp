@@ -263,10 +263,12 @@ RecordingParse parseRecording(std::string_view text) {
     {
         Words words(line);
         int version = 0;
-        if (!words.literal(kMagic)) return failure(1, "not a replay file (it does not start with \"marevelle-replay\")");
+        if (!words.literal(kMagic))
+            return failure(1, "not a replay file (it does not start with \"marevelle-replay\")");
         if (!words.integer(version) || !words.done()) return failure(1, "the header has no version number");
         if (version != InputRecording::kVersion) {
-            return failure(1, "replay format version " + std::to_string(version) + " is not supported (this build reads " +
+            return failure(1, "replay format version " + std::to_string(version) +
+                                  " is not supported (this build reads " +
                                   std::to_string(InputRecording::kVersion) + ")");
         }
     }
@@ -296,7 +298,8 @@ RecordingParse parseRecording(std::string_view text) {
         return words;
     };
     std::optional<Words> words = field("seed");
-    if (!words || !words->integer(recording.seed) || !words->done()) return failure(reader.lineNumber(), "expected \"seed N\"");
+    if (!words || !words->integer(recording.seed) || !words->done())
+        return failure(reader.lineNumber(), "expected \"seed N\"");
     words = field("frame");
     if (!words || !words->real(recording.frameSize.width) || !words->real(recording.frameSize.height) ||
         !words->done() || recording.frameSize.width < 1 || recording.frameSize.height < 1) {
@@ -324,12 +327,15 @@ RecordingParse parseRecording(std::string_view text) {
     recording.events.reserve(static_cast<size_t>(std::min<uint64_t>(count, 1u << 16)));
     for (uint64_t i = 0; i < count; ++i) {
         InputEvent event;
-        if (!reader.nextLine(line)) return failure(reader.lineNumber() + 1, "the file ends before its events do");
-        if (!parseEvent(line, event)) return failure(reader.lineNumber(), "not an event: \"" + std::string(line) + "\"");
+        if (!reader.nextLine(line))
+            return failure(reader.lineNumber() + 1, "the file ends before its events do");
+        if (!parseEvent(line, event))
+            return failure(reader.lineNumber(), "not an event: \"" + std::string(line) + "\"");
         if (!recording.events.empty() && event.frame < recording.events.back().frame) {
             return failure(reader.lineNumber(), "event frames go backwards");
         }
-        if (event.frame > recording.length) return failure(reader.lineNumber(), "an event after the run's end");
+        if (event.frame > recording.length)
+            return failure(reader.lineNumber(), "an event after the run's end");
         recording.events.push_back(std::move(event));
     }
     if (!reader.atEnd()) return failure(reader.lineNumber() + 1, "more lines than the events it counts");

@@ -46,10 +46,10 @@ enum class InputKind {
 struct InputEvent {
     uint64_t frame = 0;
     InputKind kind = InputKind::TouchBegan;
-    Vec2 view;                      // touches: view point in device pixels
-    KeyCode key = KeyCode::None;    // keys
-    std::string name;               // shell callbacks: the callback's name
-    std::string argument;           // shell callbacks: its argument ("" when it takes none)
+    Vec2 view;                    // touches: view point in device pixels
+    KeyCode key = KeyCode::None;  // keys
+    std::string name;             // shell callbacks: the callback's name
+    std::string argument;         // shell callbacks: its argument ("" when it takes none)
 
     bool operator==(const InputEvent&) const = default;
 };

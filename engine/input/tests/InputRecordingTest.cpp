@@ -78,13 +78,15 @@ TEST(InputRecording, ForeignDamagedAndTruncatedFilesAreRefusedWithTheReason) {
     const Case cases[] = {
         {"empty", "", "not a replay file"},
         {"foreign", "PNG\r\n\x1a\n...", "not a replay file"},
-        {"newer version", replaced(good, "marevelle-replay 1", "marevelle-replay 2"), "version 2 is not supported"},
+        {"newer version", replaced(good, "marevelle-replay 1", "marevelle-replay 2"),
+         "version 2 is not supported"},
         {"truncated", good.substr(0, good.size() / 2), "truncated"},
         {"one byte changed", flipped, "damaged"},
         {"checksum removed", good.substr(0, good.rfind("checksum")), "truncated"},
         {"frames backwards", resealed(replaced(good, "9 key-pressed", "2 key-pressed")), "go backwards"},
         {"unknown event", resealed(replaced(good, "12 background", "12 explode")), "not an event"},
-        {"fewer events than counted", resealed(replaced(good, "events 10", "events 11")), "ends before its events"},
+        {"fewer events than counted", resealed(replaced(good, "events 10", "events 11")),
+         "ends before its events"},
         {"more events than counted", resealed(replaced(good, "events 10", "events 9")), "more lines"},
         {"store shorter than said", resealed(replaced(good, "store 43", "store 44")), "store N"},
         {"nan point", resealed(replaced(good, "396.5 288.25", "nan 288.25")), "not an event"},
@@ -101,7 +103,8 @@ TEST(InputRecording, ForeignDamagedAndTruncatedFilesAreRefusedWithTheReason) {
 
 TEST(InputRecording, FilesRoundTripAndUnwritablePlacesFail) {
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("marevelle-replay-" + std::to_string(::getpid()))).string();
+        (std::filesystem::temp_directory_path() / ("marevelle-replay-" + std::to_string(::getpid())))
+            .string();
     std::string error;
     ASSERT_TRUE(saveRecording(sampleRecording(), path, &error)) << error;
     const RecordingParse parse = loadRecording(path);
