@@ -222,8 +222,7 @@ Brith_care* Brith_care::create() {
 }
 
 Brith_care::~Brith_care() {
-    // The shared pointers must not outlive the overlays they point at.
-    if (setting_brith_care && setting_brith_care->getParent() == this) setting_brith_care = nullptr;
+    // The shared pointer must not outlive the celebration layer (the settings panel clears its own).
     if (birth_care_parti && birth_care_parti->getParent() == this) birth_care_parti = nullptr;
 }
 
