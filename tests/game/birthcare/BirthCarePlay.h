@@ -58,6 +58,7 @@ public:
         harness.runScene(Brith_care::createScene());
         harness.advanceFrames(1);
         start_ = harness.time();
+        next_ = 0;
         return scene();
     }
     Brith_care* scene() const { return harness.findFirst<Brith_care>(); }
