@@ -45,7 +45,11 @@ int main(int argc, char** argv) {
     play.advanceTo(2.0);
     if (!save(*backend, folder + "/birth_care_start.png")) return 1;
 
-    play.doTasksUpTo(Brith_care::Task::Weighing);
+    // At a player's pace: each next task once its hint has come up.
+    for (int task = 0; task <= static_cast<int>(Brith_care::Task::Weighing); ++task) {
+        play.doTask(static_cast<Brith_care::Task>(task));
+        if (task != static_cast<int>(Brith_care::Task::Weighing)) play.advance(3.0);
+    }
     play.advance(1.2);  // the read-out has faded in
     if (!save(*backend, folder + "/birth_care_weighing.png")) return 1;
 
