@@ -209,7 +209,6 @@ private:
     void showHint(HintAnimation* hint);
     // The hint is shown after `seconds`; with stopFirst its pending reveal is dropped first.
     void revealHint(HintAnimation* hint, float seconds, bool stopFirst = false);
-    void traceGameEvent(std::string_view text) const;
     // The four baby clips of the feeding, one after the other: their lengths and their sum.
     float feedingTime() const;
 

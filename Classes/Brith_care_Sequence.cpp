@@ -131,9 +131,7 @@ void Brith_care::finishTask(Task task) {
     if (outcome.hint) revealHint(this->*outcome.hint, timed(outcome.hintDelay), outcome.hintStopFirst);
     step = outcome.stepAfter;
     tool = kNoTool;
-    if (engine::context().trace().enabled()) {
-        traceGameEvent(std::string("task done task=\"") + outcome.name + "\" step=" + std::to_string(step));
-    }
+    engine::context().trace().game("task done", {{"task", outcome.name}, {"step", step}});
 }
 
 void Brith_care::lockInput(float seconds) {
@@ -179,17 +177,13 @@ void Brith_care::startDeviceSound(const char* file, float seconds) {
 void Brith_care::showHint(HintAnimation* hint) {
     if (hint->isVisible()) return;
     hint->setVisible(true);
-    if (engine::context().trace().enabled()) traceGameEvent("hint shown hint=\"" + hint->getName() + "\"");
+    engine::context().trace().game("hint shown", {{"hint", hint->getName()}});
 }
 
 void Brith_care::revealHint(HintAnimation* hint, float seconds, bool stopFirst) {
     if (stopFirst) hint->stopAllActions();
     hint->runAction(engine::Sequence::create(
         {engine::Delay::create(seconds), engine::Call::create([this, hint] { showHint(hint); })}));
-}
-
-void Brith_care::traceGameEvent(std::string_view text) const {
-    engine::context().trace().record("game " + std::string(text));
 }
 
 float Brith_care::feedingTime() const {
