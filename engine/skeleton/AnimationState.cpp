@@ -214,6 +214,8 @@ void AnimationState::update(float seconds) {
             next->trackTime_ = overshootSeconds * next->timeScale_;
             const float mix = retire(track, static_cast<int>(index), next.get());
             start(track, std::move(next), mix);
+            if (track.current->mixingFrom_)
+                track.current->mixTime_ = overshootSeconds;  // its fade began then
             noteComplete(*track.current, 0.0f, track.current->trackTime_);
         }
     }
