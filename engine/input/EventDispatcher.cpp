@@ -89,7 +89,7 @@ void EventDispatcher::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     Trace& trace = context().trace();
-    if (trace.enabled()) trace.record(enabled ? "input on" : "input off");
+    if (trace.enabled()) trace.record(TraceEvent(enabled ? "input on" : "input off"));
 }
 
 std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) const {

@@ -297,12 +297,12 @@ TEST_F(StoreTest, EveryWriteAndFlushIsTraced) {
     store.setStringForKey("SpineDataFlag_", "say \"hi\"\n");
     store.flush();
     std::vector<std::string> texts;
-    for (const auto& line : context_.trace().lines()) texts.push_back(line.text);
+    for (const auto& line : context_.trace().lines()) texts.push_back(line.text());
     EXPECT_EQ(texts, (std::vector<std::string>{
-                         "store set key=\"isResumeOnLangChange\" false",
-                         "store set key=\"LanguageID\" integer 19",
-                         "store set key=\"Scale_Ratio\" real 1",
-                         "store set key=\"SpineDataFlag_\" string \"say \\\"hi\\\"\\n\"",
+                         "store set key=isResumeOnLangChange bool=false",
+                         "store set key=LanguageID integer=19",
+                         "store set key=Scale_Ratio real=1",
+                         "store set key=SpineDataFlag_ string=\"say \\\"hi\\\"\\n\"",
                          "store flush",
                      }));
 }
