@@ -6,7 +6,13 @@
 set -euo pipefail
 exe=$1
 source "$(dirname "$0")/xvfb_session.sh"
+# The window's system libraries (the session bus) keep allocations for the life of the process; a
+# sanitizer build would call them leaks of the window run. The headless replays stay leak-checked.
+printf 'leak:libdbus-1.so\n' >"$work/window.supp"
+saved_lsan=${LSAN_OPTIONS-}
+export LSAN_OPTIONS="suppressions=$work/window.supp${saved_lsan:+:$saved_lsan}"
 open_window --seconds 15 --trace "$work/window.trace" --record "$work/run.replay"
+export LSAN_OPTIONS=$saved_lsan
 
 for _ in $(seq 1200); do
   grep -q 'file="Marevelle.mp3"' "$work/window.trace" 2>/dev/null && break

@@ -14,7 +14,8 @@ InputRecording sampleRecording() {
     recording.seed = 18446744073709551615ull;
     recording.frameSize = {2048, 1536};
     recording.language = "fr";
-    recording.startingStore = std::string("<?xml version=\"1.0\"?>\n<plist>\n</plist>\n\0\xff", 43);
+    static constexpr char kStore[] = "<?xml version=\"1.0\"?>\n<plist>\n</plist>\n\0\xff";
+    recording.startingStore = std::string(kStore, sizeof(kStore) - 1);  // the NUL and 0xff included
     recording.length = 600;
     recording.events = {
         {0, InputKind::TouchBegan, {396.5f, 288.25f}, KeyCode::None, "", ""},
@@ -88,7 +89,7 @@ TEST(InputRecording, ForeignDamagedAndTruncatedFilesAreRefusedWithTheReason) {
         {"fewer events than counted", resealed(replaced(good, "events 10", "events 11")),
          "ends before its events"},
         {"more events than counted", resealed(replaced(good, "events 10", "events 9")), "more lines"},
-        {"store shorter than said", resealed(replaced(good, "store 43", "store 44")), "store N"},
+        {"store shorter than said", resealed(replaced(good, "store 42", "store 43")), "store N"},
         {"nan point", resealed(replaced(good, "396.5 288.25", "nan 288.25")), "not an event"},
         {"bad escape", resealed(replaced(good, "\\x01", "\\q1")), "not an event"},
         {"event after the end", resealed(replaced(good, "length 600", "length 40")), "after the run's end"},
