@@ -177,8 +177,8 @@ Step waitFor(TracePattern pattern, double limitSeconds) {
     return {"wait up to " + seconds(limitSeconds) + " for " + pattern.text(),
             [=](Timeline& timeline) -> std::string {
                 if (!pattern.valid()) return badPattern(pattern);
-                const bool seen =
-                    timeline.harness().advanceUntil([&] { return timeline.peek(pattern) != nullptr; }, limitSeconds);
+                const bool seen = timeline.harness().advanceUntil(
+                    [&] { return timeline.peek(pattern) != nullptr; }, limitSeconds);
                 if (!seen) return "not traced in " + seconds(limitSeconds);
                 timeline.take(pattern);
                 return {};

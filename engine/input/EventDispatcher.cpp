@@ -156,6 +156,22 @@ void EventDispatcher::touchCancelled() {
 void EventDispatcher::dispatchTouch(Phase phase) {
     const int id = touch_.getId();
     const std::vector<EventListener*> listeners = ordered(EventListener::Type::Touch);
+    // Traced as "touch <phase> x= y= by=<who holds the touch>": for a began, the listeners that
+    // claimed it; for later phases, those that had claimed it.
+    Trace& trace = context().trace();
+    auto holders = [&] {
+        std::string by;
+        for (const EventListener* listener : listeners) {
+            if (!static_cast<const TouchListener*>(listener)->claimed_.contains(id)) continue;
+            if (!by.empty()) by += ',';
+            const Node* node = listener->node_;
+            by += !node                      ? std::string("fixed")
+                  : !node->getName().empty() ? node->getName()
+                                             : traceClassName(typeid(*node));
+        }
+        return by.empty() ? std::string("none") : by;
+    };
+    const std::string heldBy = trace.enabled() && phase != Phase::Began ? holders() : std::string();
     Event event;
     for (EventListener* base : listeners) {
         auto* listener = static_cast<TouchListener*>(base);
@@ -177,6 +193,15 @@ void EventDispatcher::dispatchTouch(Phase phase) {
                 listener->onTouchCancelled(&touch_, &event);
         }
         if (listener->swallow_) break;
+    }
+    if (trace.enabled()) {
+        static constexpr const char* kPhases[] = {"touch began", "touch moved", "touch ended",
+                                                  "touch cancelled"};
+        const Vec2 at = touch_.getLocation();
+        trace.record(TraceEvent(kPhases[static_cast<int>(phase)])
+                         .add("x", at.x)
+                         .add("y", at.y)
+                         .add("by", phase == Phase::Began ? holders() : heldBy));
     }
     for (EventListener* listener : listeners) listener->release();
 }
