@@ -8,9 +8,8 @@ namespace {
 
 // "analytics <what> key=value ...", with or without the shell.
 void traceAnalytics(const char* what, std::initializer_list<engine::TraceArg> fields) {
-    engine::Context* context = engine::Context::currentOrNull();
-    if (!context || !context->trace().enabled()) return;
-    context->trace().record(engine::TraceEvent(std::string("analytics ") + what).add(fields));
+    if (engine::Trace* trace = engine::Context::listeningTrace())
+        trace->record(engine::TraceEvent(std::string("analytics ") + what).add(fields));
 }
 
 }  // namespace

@@ -11,16 +11,11 @@ namespace {
 
 JavaVM* shellVM = nullptr;
 
-engine::Trace* listeningTrace() {
-    engine::Context* context = engine::Context::currentOrNull();
-    return context && context->trace().enabled() ? &context->trace() : nullptr;
-}
-
 }  // namespace
 
 void TraceShellCall(std::string_view operation, std::initializer_list<engine::TraceArg> arguments,
                     const char* className, const char* method) {
-    engine::Trace* trace = listeningTrace();
+    engine::Trace* trace = engine::Context::listeningTrace();
     if (!trace) return;
     engine::TraceEvent event = engine::TraceEvent("shell call").add("op", operation).add(arguments);
     if (className && method) {
@@ -32,7 +27,7 @@ void TraceShellCall(std::string_view operation, std::initializer_list<engine::Tr
 }
 
 void TraceShellCallback(std::string_view callback, std::initializer_list<engine::TraceArg> arguments) {
-    if (engine::Trace* trace = listeningTrace())
+    if (engine::Trace* trace = engine::Context::listeningTrace())
         trace->record(engine::TraceEvent("shell callback").add("op", callback).add(arguments));
 }
 

@@ -55,6 +55,10 @@ Context* Context::currentOrNull() {
     return current;
 }
 
+Trace* Context::listeningTrace() {
+    return current && current->trace_.enabled() ? &current->trace_ : nullptr;
+}
+
 Context& context() {
     return *current;
 }

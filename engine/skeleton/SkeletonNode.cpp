@@ -25,12 +25,6 @@ BlendFunc blendFor(SlotBlend blend, bool premultiplied) {
 
 const std::vector<std::unique_ptr<Animation>> kNoAnimations;
 
-// "skeleton set|queue|clear node=... track=... clip=... loop=..." when something listens.
-Trace* listeningTrace() {
-    Context* context = Context::currentOrNull();
-    return context && context->trace().enabled() ? &context->trace() : nullptr;
-}
-
 TraceEvent clipEvent(const char* kind, const std::string& node, int track, const std::string& clip, bool loop,
                      const TrackEntry* entry) {
     TraceEvent event =
@@ -75,7 +69,7 @@ TrackEntry* SkeletonNode::setAnimation(int track, const std::string& name, bool 
         logError("setAnimation '%s': the skeleton did not load", name.c_str());
     }
     TrackEntry* entry = state_ ? state_->setAnimation(track, name, loop) : nullptr;
-    if (Trace* trace = listeningTrace())
+    if (Trace* trace = Context::listeningTrace())
         trace->record(clipEvent("skeleton set", traceLabel(), track, name, loop, entry));
     return entry;
 }
@@ -85,7 +79,7 @@ TrackEntry* SkeletonNode::addAnimation(int track, const std::string& name, bool 
         logError("addAnimation '%s': the skeleton did not load", name.c_str());
     }
     TrackEntry* entry = state_ ? state_->addAnimation(track, name, loop, delay) : nullptr;
-    if (Trace* trace = listeningTrace())
+    if (Trace* trace = Context::listeningTrace())
         trace->record(
             clipEvent("skeleton queue", traceLabel(), track, name, loop, entry).add("delay", delay));
     return entry;
@@ -93,13 +87,13 @@ TrackEntry* SkeletonNode::addAnimation(int track, const std::string& name, bool 
 
 void SkeletonNode::clearTracks() {
     if (state_) state_->clearTracks();
-    if (Trace* trace = listeningTrace())
+    if (Trace* trace = Context::listeningTrace())
         trace->record(TraceEvent("skeleton clear").add("node", traceLabel()));
 }
 
 void SkeletonNode::clearTrack(int track) {
     if (state_) state_->clearTrack(track);
-    if (Trace* trace = listeningTrace())
+    if (Trace* trace = Context::listeningTrace())
         trace->record(TraceEvent("skeleton clear").add("node", traceLabel()).add("track", track));
 }
 
