@@ -12,7 +12,9 @@
 
 #include "engine/base/Math.h"
 #include "engine/context/Context.h"
+#include "engine/files/FileUtils.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

@@ -4,9 +4,9 @@
 #include <unordered_map>
 
 #include "engine/context/Context.h"
-#include "engine/director/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -105,7 +105,7 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) c
     std::unordered_map<const Node*, std::pair<float, size_t>> rank;
     if (anyNode) {
         std::vector<Node*> order;
-        for (Node* root : context().sceneManager().inputRoots()) root->collectDrawOrder(order);
+        for (Node* root : context().sceneHost().inputRoots()) root->collectDrawOrder(order);
         rank.reserve(order.size());
         for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = {order[i]->getGlobalZOrder(), i};
     }

@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/context/Context.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 
