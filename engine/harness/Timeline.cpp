@@ -166,6 +166,13 @@ Step at(double t, TracePattern pattern, double within) {
             }};
 }
 
+Step at(double t, Step row) {
+    return {"at " + seconds(t) + " " + row.what, [t, run = std::move(row.run)](Timeline& timeline) {
+                timeline.advanceTo(t);
+                return run(timeline);
+            }};
+}
+
 Step expect(TracePattern pattern) {
     return {"expect " + pattern.text(), [=](Timeline& timeline) -> std::string {
                 if (!pattern.valid()) return badPattern(pattern);

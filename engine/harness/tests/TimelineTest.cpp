@@ -145,10 +145,10 @@ TEST_F(TimelineTest, InputRowsReachTheDispatcherAndTheClockCanRestart) {
     EXPECT_EQ(timeline_.run({
                   advanceTo(1.0),
                   restartClock(),
-                  tap({10, 10}),
+                  at(0.1, tap({10, 10})),
                   drag({{10, 10}, {20, 20}, {30, 30}}),
                   check("two touches began", [&] { return touches == 2; }),
-                  check("scene time counts from the restart", [&] { return timeline_.now() < 0.05; }),
+                  check("scene time counts from the restart", [&] { return timeline_.now() < 0.15; }),
                   at(1.0, "game task stopped"),
               }),
               "");
