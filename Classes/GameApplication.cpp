@@ -136,5 +136,6 @@ int GameApplication::getCurrentLanguageID() {
 }
 
 void GameApplication::ShowFullScreenAd() {
+    TraceShellCall("ShowFullScreenAd", {}, shellclass::kBaseActivity, "showInterstitialAd");
     JavaStaticMethod(shellclass::kBaseActivity, "showInterstitialAd", "()V").callVoid();
 }

@@ -31,8 +31,7 @@ unsigned takeEffectId() {
 
 template <class MakeEvent>
 void trace(MakeEvent makeEvent) {
-    Context* context = Context::currentOrNull();
-    if (context && context->trace().enabled()) context->trace().record(makeEvent());
+    if (Trace* trace = Context::listeningTrace()) trace->record(makeEvent());
 }
 
 TraceEvent effectStop(unsigned id, const char* by) {

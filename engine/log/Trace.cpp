@@ -72,25 +72,31 @@ std::string Trace::fileLine(const TraceLine& line) {
     return formatString("%6llu %9.4f ", static_cast<unsigned long long>(line.frame), line.time) + line.text();
 }
 
+namespace {
+
+// Reads a number after leading spaces that a space follows; moves the text past it.
+template <class T>
+bool readNumberThenSpace(std::string_view& text, T& number) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    const char* end = text.data() + text.size();
+    const auto [after, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || after == end || *after != ' ') return false;
+    text.remove_prefix(static_cast<size_t>(after - text.data()));
+    return true;
+}
+
+}  // namespace
+
 std::optional<TraceLine> Trace::parseFileLine(std::string_view text, std::string* error) {
-    auto skipSpaces = [&text] {
-        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    };
     TraceLine line;
-    skipSpaces();
-    auto [afterFrame, frameError] = std::from_chars(text.data(), text.data() + text.size(), line.frame);
-    if (frameError != std::errc() || afterFrame == text.data() + text.size() || *afterFrame != ' ') {
+    if (!readNumberThenSpace(text, line.frame)) {
         if (error) *error = "no frame number at the start";
         return std::nullopt;
     }
-    text.remove_prefix(static_cast<size_t>(afterFrame - text.data()));
-    skipSpaces();
-    auto [afterTime, timeError] = std::from_chars(text.data(), text.data() + text.size(), line.time);
-    if (timeError != std::errc() || afterTime == text.data() + text.size() || *afterTime != ' ') {
+    if (!readNumberThenSpace(text, line.time)) {
         if (error) *error = "no time after the frame number";
         return std::nullopt;
     }
-    text.remove_prefix(static_cast<size_t>(afterTime - text.data()));
     std::optional<TraceEvent> event = TraceEvent::parse(text, error);
     if (!event) return std::nullopt;
     static_cast<TraceEvent&>(line) = std::move(*event);

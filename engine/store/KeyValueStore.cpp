@@ -21,13 +21,8 @@ TraceEvent describeSet(std::string_view key, const StoreValue& value) {
     return event.add("string", std::get<std::string>(value));
 }
 
-Trace* listeningTrace() {
-    Context* context = Context::currentOrNull();
-    return context && context->trace().enabled() ? &context->trace() : nullptr;
-}
-
 void trace(const char* kind) {
-    if (Trace* trace = listeningTrace()) trace->record(TraceEvent(kind));
+    if (Trace* trace = Context::listeningTrace()) trace->record(TraceEvent(kind));
 }
 
 int truncateToInt(float value) {
@@ -108,7 +103,7 @@ std::string KeyValueStore::getStringForKey(std::string_view key, const std::stri
 }
 
 void KeyValueStore::set(std::string_view key, StoreValue value) {
-    if (Trace* trace = listeningTrace()) trace->record(describeSet(key, value));
+    if (Trace* trace = Context::listeningTrace()) trace->record(describeSet(key, value));
     entries_.insert_or_assign(std::string(key), std::move(value));
     dirty_ = true;
 }
