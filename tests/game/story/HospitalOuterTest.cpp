@@ -68,8 +68,12 @@ TEST_F(HospitalOuterTest, TheCutSceneKeepsItsSevenSecondTimeline) {
                               return fade && fade->getDuration() == 1.0f;
                           })),
             at(8.0 + kFrame, "scene replaced scene=Phase3_OperationRoomView"),
-            at(8.1, check("no sound left and input on",
-                          [&] { return audio().activeEffectCount() == 0 && inputOn(); })),
+            at(8.1,
+               check("no hospital sound left and input on",
+                     [&] {  // The delivery room has its own sounds by now; none of the hospital's is left.
+                         return !playing(siren) && !playing(effectId(kClosing)) &&
+                                !playing(effectId("Nurse_Walk_Back.mp3")) && inputOn();
+                     })),
         }),
         "");
     EXPECT_EQ(setting_hospital_view, nullptr);

@@ -68,8 +68,9 @@ TEST_P(StoryRoundTripTest, LeavesForTheTitleWithEverySoundStoppedAndCanPlayAgain
     harness_.advanceFrames(1);
     for (size_t index = lineCount; index < harness_.trace().lines().size(); ++index) {
         const engine::TraceLine& line = harness_.trace().lines()[index];
-        if (engine::TracePattern("effect start").matches(line))
+        if (engine::TracePattern("effect start").matches(line)) {
             EXPECT_EQ(line["file"], "ambulance entry.mp3");
+        }
     }
     EXPECT_LE(audio().activeEffectCount(), 1u);
     EXPECT_EQ(Sttng_P1, nullptr);
