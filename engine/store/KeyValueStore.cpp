@@ -120,6 +120,13 @@ std::string KeyValueStore::getStringForKey(std::string_view key, const std::stri
     return text ? *text : defaultValue;
 }
 
+std::vector<std::string> KeyValueStore::keys() const {
+    std::vector<std::string> all;
+    all.reserve(entries_.size());
+    for (const auto& entry : entries_) all.push_back(entry.first);
+    return all;
+}
+
 void KeyValueStore::set(std::string_view key, StoreValue value) {
     trace("store set key=" + quoted(key) + " " + describe(value));
     entries_.insert_or_assign(std::string(key), std::move(value));

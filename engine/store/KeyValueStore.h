@@ -18,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/StorePlist.h"
 
@@ -51,6 +52,8 @@ public:
 
     bool hasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
     size_t size() const { return entries_.size(); }
+    // Every key held, in byte order.
+    std::vector<std::string> keys() const;
     // The file, or empty when the store has none.
     const std::string& path() const { return path_; }
     // False when values cannot reach the file (no path, or a bad file could not be moved aside).
