@@ -128,6 +128,14 @@ std::vector<std::string> KeyValueStore::keys() const {
 }
 
 void KeyValueStore::set(std::string_view key, StoreValue value) {
+    const std::string* text = std::get_if<std::string>(&value);
+    if (!isStorableText(key) || (text && !isStorableText(*text))) {
+        logError(
+            "store: not setting key=%s to %s: the store file cannot hold a NUL, a control character or "
+            "bytes that are not UTF-8; the old value stays",
+            quoted(key).c_str(), describe(value).c_str());
+        return;
+    }
     trace("store set key=" + quoted(key) + " " + describe(value));
     entries_.insert_or_assign(std::string(key), std::move(value));
     dirty_ = true;

@@ -5,6 +5,8 @@
 //   float convert: an integer reads as that float, a float reads as an integer truncated toward zero
 //   (clamped to the int range; NaN gives the default). Every other pairing gives the default. A set
 //   replaces the value and its type.
+// - A key or string that the file cannot hold exactly (see isStorableText) is not set: one log line, and
+//   the old value stays. Everything that is set reads back byte for byte after a reopen.
 // - flush() writes everything at once and never leaves a half-written file: a crash at any moment
 //   leaves either the previous file or the new one.
 // - A file that cannot be read or parsed at start is logged, renamed to "<file>.corrupt" (".corrupt.2",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "engine/context/Context.h"
 #include "engine/harness/Harness.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StorePlist.h"
 #include "engine/store/tests/TempFolder.h"
 
 namespace {
@@ -27,6 +29,16 @@ std::string readText(const std::string& path) {
 
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// The character references in the file: XML 1.0 allows only tab, line feed, carriage return and space
+// among the low ones.
+bool onlyXmlCharacterReferences(const std::string& file) {
+    for (size_t at = file.find("&#"); at != std::string::npos; at = file.find("&#", at + 2)) {
+        const int code = std::atoi(file.c_str() + at + 2);
+        if (code < 0x20 && code != '\t' && code != '\n' && code != '\r') return false;
+    }
+    return engine::isStorableText(file);
 }
 
 class StoreTest : public ::testing::Test {
@@ -75,7 +87,8 @@ TEST_F(StoreTest, EveryTypeAndAwkwardTextSurvivesAFlushAndAReopen) {
         "line1\nline2",
         "cr\r\nlf\r",
         "Zoé 中文",
-        "\x01\x1f\x7f",
+        "\x7f tab\t",
+        "\xf4\x8f\xbf\xbf \xef\xbf\xbd",  // the last code point, the replacement character
         "]]> <![CDATA[",
         "%s %d",
     };
@@ -95,6 +108,7 @@ TEST_F(StoreTest, EveryTypeAndAwkwardTextSurvivesAFlushAndAReopen) {
         store.setStringForKey("<key & \"odd\">", "value");
         ASSERT_TRUE(store.flush());
     }
+    EXPECT_TRUE(onlyXmlCharacterReferences(readText(path())));
     KeyValueStore store(path());
     for (size_t i = 0; i < texts.size(); ++i)
         EXPECT_EQ(store.getStringForKey("text " + std::to_string(i)), texts[i]);
@@ -108,6 +122,41 @@ TEST_F(StoreTest, EveryTypeAndAwkwardTextSurvivesAFlushAndAReopen) {
     EXPECT_EQ(store.getStringForKey("<key & \"odd\">"), "value");
     EXPECT_FALSE(fs::exists(path() + ".tmp"));
     EXPECT_EQ(errorCount(), 0u);
+}
+
+TEST_F(StoreTest, TextTheFileCannotHoldIsRefusedWithOneLogLineAndTheOldValueStays) {
+    const std::vector<std::string> refused = {
+        std::string("a\0b", 3),
+        std::string(1, '\0'),
+        "\x01",
+        "bell\x07",
+        "\x0b\x0c",
+        "\x1f",
+        "\xff",
+        "caf\xc3",           // cut short
+        "\xc0\x80",          // an overlong NUL
+        "\xed\xa0\x80",      // a surrogate
+        "\xef\xbf\xbe",      // U+FFFE
+        "\xf4\x90\x80\x80",  // past U+10FFFF
+    };
+    for (const std::string& text : refused) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        context_.log().clear();
+        {
+            KeyValueStore store(path());
+            store.setStringForKey("name", "old");
+            store.setStringForKey("name", text);
+            store.setIntegerForKey(text, 7);
+            EXPECT_EQ(errorCount(), 2u);
+            EXPECT_EQ(store.getStringForKey("name"), "old");
+            EXPECT_FALSE(store.hasKey(text));
+            ASSERT_TRUE(store.flush());
+        }
+        EXPECT_TRUE(onlyXmlCharacterReferences(readText(path())));
+        KeyValueStore reopened(path());
+        EXPECT_EQ(reopened.getStringForKey("name"), "old");
+        EXPECT_EQ(reopened.size(), 1u);
+    }
 }
 
 TEST_F(StoreTest, TheFileIsAPropertyListAPersonCanRead) {
