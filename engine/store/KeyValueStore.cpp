@@ -69,11 +69,16 @@ void KeyValueStore::load() {
     std::string error;
     const ReadOutcome outcome = readWholeFile(path_, content, &error);
     if (outcome == ReadOutcome::Missing) return;
-    if (outcome == ReadOutcome::Read) {
-        if (auto entries = parseStorePlist(content, &error)) {
-            entries_ = std::move(*entries);
-            return;
-        }
+    if (outcome == ReadOutcome::Failed) {
+        // The content may well be fine (a permission, a disk error): leave it for a later start.
+        persistent_ = false;
+        logError("store: cannot read \"%s\" (%s); it is left as it is and values are kept in memory only",
+                 path_.c_str(), error.c_str());
+        return;
+    }
+    if (auto entries = parseStorePlist(content, &error)) {
+        entries_ = std::move(*entries);
+        return;
     }
     std::string moveError;
     if (auto aside = moveFileAside(path_, &moveError)) {

@@ -9,9 +9,11 @@
 //   the old value stays. Everything that is set reads back byte for byte after a reopen.
 // - flush() writes everything at once and never leaves a half-written file: a crash at any moment
 //   leaves either the previous file or the new one.
-// - A file that cannot be read or parsed at start is logged, renamed to "<file>.corrupt" (".corrupt.2",
-//   ... never over another), and the store starts empty. A folder that cannot be written is logged
-//   once and the store goes on in memory.
+// - A file whose content does not parse at start is logged, renamed to "<file>.corrupt" (".corrupt.2",
+//   ... never over another), and the store starts empty. A file that cannot be opened or read (no
+//   permission, a disk error, a folder in its place) is left where it is: logged, and the store starts
+//   empty in memory only. A folder that cannot be written is logged once and the store goes on in memory.
+// - A flush that replaces the file keeps the old file's permission bits.
 // Events go to the context's trace: "store set key=... <type> <value>" for every set, "store flush"
 // (or "store flush failed") for every flush.
 // Main thread only.

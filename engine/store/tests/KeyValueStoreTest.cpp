@@ -9,6 +9,8 @@
 #include <limits>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "engine/context/Context.h"
 #include "engine/harness/Harness.h"
 #include "engine/store/KeyValueStore.h"
@@ -274,15 +276,60 @@ TEST_F(StoreTest, ACorruptFileIsKeptAsideUnderANewNameAndTheStoreStartsEmpty) {
     EXPECT_EQ(readText(path() + ".corrupt.2"), "second");
 }
 
-TEST_F(StoreTest, AnUnreadableFileIsKeptAsideToo) {
-    fs::create_directory(path());  // a folder where the file should be: opens, but does not read
+// An intact file the store cannot read stays as it is, and nothing is written over it.
+void expectLeftInPlaceAndInMemory(KeyValueStore& store, const std::string& path, size_t errors) {
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_EQ(errors, 1u);
+    EXPECT_FALSE(fs::exists(path + ".corrupt"));
+    store.setBoolForKey("IsLocalAppLanguage", true);
+    EXPECT_TRUE(store.getBoolForKey("IsLocalAppLanguage"));
+    EXPECT_FALSE(store.flush());
+}
+
+TEST_F(StoreTest, AFolderInPlaceOfTheFileIsLeftThereAndTheStoreRunsInMemory) {
+    fs::create_directory(path());  // opens, but does not read, even for root
     writeText(path() + "/inside", "kept");
     KeyValueStore store(path());
-    EXPECT_EQ(store.size(), 0u);
-    EXPECT_EQ(errorCount(), 1u);
-    EXPECT_EQ(readText(path() + ".corrupt/inside"), "kept");
-    store.setBoolForKey("IsLocalAppLanguage", true);
-    EXPECT_TRUE(store.flush());
+    expectLeftInPlaceAndInMemory(store, path(), errorCount());
+    EXPECT_EQ(readText(path() + "/inside"), "kept");
+}
+
+TEST_F(StoreTest, AFileWithoutReadPermissionIsLeftThereAndTheStoreRunsInMemory) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root, which reads the file whatever its permissions";
+    const std::string intact = "<plist><dict><key>LanguageID</key><integer>19</integer></dict></plist>";
+    writeText(path(), intact);
+    fs::permissions(path(), fs::perms::none);
+    {
+        KeyValueStore store(path());
+        expectLeftInPlaceAndInMemory(store, path(), errorCount());
+    }
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readText(path()), intact);
+    EXPECT_EQ(KeyValueStore(path()).getIntegerForKey("LanguageID"), 19);
+}
+
+TEST_F(StoreTest, AFlushKeepsThePermissionsOfTheFileItReplaces) {
+    using fs::perms;
+    const std::vector<perms> modes = {perms::owner_read | perms::group_read | perms::others_read,
+                                      perms::owner_read | perms::owner_write,
+                                      perms::owner_all | perms::group_read};
+    for (const perms mode : modes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        fs::remove(path());
+        writeText(path(), "<plist><dict/></plist>");
+        fs::permissions(path(), mode);
+        {
+            KeyValueStore store(path());
+            store.setIntegerForKey("LanguageID", 19);
+            ASSERT_TRUE(store.flush());
+            store.setIntegerForKey("LanguageID", 20);
+            ASSERT_TRUE(store.flush());  // a read-only temporary file left over would not stop this
+        }
+        EXPECT_EQ(fs::status(path()).permissions(), mode);
+        EXPECT_EQ(KeyValueStore(path()).getIntegerForKey("LanguageID"), 20);
+    }
+    EXPECT_EQ(errorCount(), 0u);
 }
 
 TEST_F(StoreTest, ABadFileThatCannotBeMovedAsideIsNeverOverwritten) {
