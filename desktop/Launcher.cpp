@@ -82,6 +82,11 @@ public:
         context.random().seed(options_.seed ? *options_.seed : engine::Random::systemSeed());
         const std::string assets =
             options_.assetsDirectory.empty() ? defaultAssetsDirectory() : options_.assetsDirectory;
+        if (std::error_code error; !std::filesystem::is_directory(assets, error)) {
+            engine::logError("launcher: the assets folder \"%s\" does not exist or is not a folder",
+                             assets.c_str());
+            return 1;
+        }
         context.files().setSearchPaths({assets});
         context.files().setWritablePath(options_.dataDirectory.empty() ? engine::defaultDataDirectory()
                                                                        : options_.dataDirectory);
