@@ -20,6 +20,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Render.h"
 #include "engine/scene/Layer.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace marevelle::desktop {
 
@@ -87,6 +88,7 @@ public:
                              assets.c_str());
             return 1;
         }
+        if (!options_.shotsDirectory.empty() && !makeShotsDirectory()) return 1;
         context.files().setSearchPaths({assets});
         context.files().setWritablePath(options_.dataDirectory.empty() ? engine::defaultDataDirectory()
                                                                        : options_.dataDirectory);
@@ -121,13 +123,41 @@ public:
 
         if (!start()) return 1;
         loop();
-        if (!options_.screenshot.empty() && !writeFrame(*renderer_, options_.screenshot)) return 1;
-        if (!options_.screenshot.empty()) engine::log("launcher: wrote %s", options_.screenshot.c_str());
-        context.audio().closeWavOutput();
-        return 0;
+        return finishOutputs() ? 0 : 1;
     }
 
 private:
+    bool makeShotsDirectory() {
+        std::error_code error;
+        std::filesystem::create_directories(options_.shotsDirectory, error);
+        if (!std::filesystem::is_directory(options_.shotsDirectory)) {
+            engine::logError("launcher: cannot make the frames folder \"%s\"%s%s",
+                             options_.shotsDirectory.c_str(), error ? ": " : "",
+                             error ? error.message().c_str() : "");
+            return false;
+        }
+        return true;
+    }
+
+    // The last frame, the WAV file and the trace: false (each logged) when one of them did not reach its
+    // file.
+    bool finishOutputs() {
+        bool written = !shotFailed_;
+        if (!options_.screenshot.empty()) {
+            if (writeFrame(*renderer_, options_.screenshot))
+                engine::log("launcher: wrote %s", options_.screenshot.c_str());
+            else
+                written = false;
+        }
+        if (!options_.audioOut.empty() && !context_.audio().closeWavOutput()) written = false;
+        // The store before the trace is judged, so that its last flush is in the file.
+        if (application_ && context_.store().hasUnflushedChanges()) context_.store().flush();
+        if (!options_.traceFile.empty() && context_.trace().fileWriteFailed()) written = false;
+        if (!written)
+            engine::logError("launcher: some of the requested output could not be written; exit status 1");
+        return written;
+    }
+
     bool start() {
         if (application_) {
             if (!application_->applicationDidFinishLaunching()) {
@@ -156,10 +186,6 @@ private:
         auto next = std::chrono::steady_clock::now();
         double nextShot = 0;
         int shotIndex = 0;
-        if (!options_.shotsDirectory.empty()) {
-            std::error_code error;
-            std::filesystem::create_directories(options_.shotsDirectory, error);
-        }
         while (!quit_ && !limitReached()) {
             if (!options_.headless) pollEvents();
             const auto dt = static_cast<float>(scenes.getAnimationInterval());
@@ -167,7 +193,10 @@ private:
             if (!options_.shotsDirectory.empty() && scenes.getGameTime() + 1e-9 >= nextShot) {
                 char name[64];
                 std::snprintf(name, sizeof(name), "/frame_%04d.png", shotIndex++);
-                writeFrame(*renderer_, options_.shotsDirectory + name);
+                if (!writeFrame(*renderer_, options_.shotsDirectory + name)) {
+                    shotFailed_ = true;
+                    break;
+                }
                 nextShot += options_.every;
             }
             if (!options_.headless) {
@@ -274,6 +303,7 @@ private:
     engine::SdlRenderer* renderer_ = nullptr;  // owned by the scene manager
     std::unique_ptr<engine::Application> application_;
     bool quit_ = false;
+    bool shotFailed_ = false;
     bool mouseDown_ = false;
     bool background_ = false;
 };

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -112,7 +114,26 @@ bool savePng(const Image& image, const std::string& path, bool withAlpha, std::s
             for (int c = 0; c < bytesPerPixel; ++c) out[x * bytesPerPixel + c] = in[x * 4 + c];
         }
     }
-    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) return fail(SDL_GetError());
+    // Encoded in memory and written here, since SDL's file stream drops the errors of its last write.
+    std::string encoded;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink) return fail(SDL_GetError());
+    sink->hidden.unknown.data1 = &encoded;
+    sink->write = [](SDL_RWops* stream, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(stream->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* stream) {
+        SDL_FreeRW(stream);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(surface.get(), sink, 1) != 0) return fail(SDL_GetError());
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return fail(std::strerror(errno));
+    const bool written = std::fwrite(encoded.data(), 1, encoded.size(), file) == encoded.size();
+    const int writeError = errno;
+    if (std::fclose(file) != 0 || !written) return fail(std::strerror(written ? errno : writeError));
     return true;
 }
 

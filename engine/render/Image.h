@@ -35,8 +35,8 @@ struct Image {
 
 // Decodes a PNG (or any format SDL2_image reads) from memory; nothing when the bytes are not a picture.
 std::optional<Image> decodeImage(std::span<const uint8_t> bytes);
-// Writes the picture as PNG; without alpha it is stored as RGB. False (with the SDL error in `error`)
-// when the file cannot be written.
+// Writes the picture as PNG; without alpha it is stored as RGB. False (with the reason in `error`) when
+// it cannot be encoded or the file cannot be written completely.
 bool savePng(const Image& image, const std::string& path, bool withAlpha, std::string* error = nullptr);
 
 }  // namespace engine

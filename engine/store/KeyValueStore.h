@@ -53,6 +53,8 @@ public:
 
     // Writes every value to the file; false when it could not (the values stay in memory).
     bool flush();
+    // True when something was set since the last flush that reached the file.
+    bool hasUnflushedChanges() const { return dirty_; }
 
     bool hasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
     size_t size() const { return entries_.size(); }

@@ -59,7 +59,17 @@ struct FailedOutputCase {
 };
 
 TEST_F(LauncherRun, AnOutputThatCannotBeWrittenEndsTheRunWithAFailureAfterTheStoreIsFlushed) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
     const std::vector<FailedOutputCase> cases = {
+        {"the last frame", [](LauncherOptions& o, const fs::path&) { o.screenshot = "/dev/full"; }, true},
+        {"the trace", [](LauncherOptions& o, const fs::path&) { o.traceFile = "/dev/full"; }, true},
+        {"the sound mix", [](LauncherOptions& o, const fs::path&) { o.audioOut = "/dev/full"; }, true},
+        {"frames into a plain file",
+         [](LauncherOptions& o, const fs::path& data) {
+             std::ofstream(data / "plain") << "a file";
+             o.shotsDirectory = (data / "plain").string();
+         },
+         false},
         {"a missing assets folder",
          [](LauncherOptions& o, const fs::path& data) { o.assetsDirectory = (data / "no assets").string(); },
          false},
