@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +73,38 @@ engine::KeyCode backKeyFor(SDL_Keycode key) {
             return engine::KeyCode::None;
     }
 }
+
+volatile std::sig_atomic_t quitSignalNumber = 0;
+
+int quitSignal() {
+    return quitSignalNumber;
+}
+
+// While alive, SIGTERM and SIGINT end the frame loop as closing the window does, so the store is flushed
+// and the files are completed (the window layer's own handling reaches only the window's event queue). A
+// signal the parent had set to be ignored stays ignored.
+class QuitOnSignals {
+public:
+    QuitOnSignals() {
+        quitSignalNumber = 0;
+        struct sigaction quit {};
+        quit.sa_handler = [](int number) { quitSignalNumber = number; };
+        sigemptyset(&quit.sa_mask);
+        for (size_t i = 0; i < kSignals.size(); ++i) {
+            sigaction(kSignals[i], nullptr, &previous_[i]);
+            if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &quit, nullptr);
+        }
+    }
+    ~QuitOnSignals() {
+        for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+    QuitOnSignals(const QuitOnSignals&) = delete;
+    QuitOnSignals& operator=(const QuitOnSignals&) = delete;
+
+private:
+    static constexpr std::array<int, 2> kSignals = {SIGTERM, SIGINT};
+    std::array<struct sigaction, 2> previous_{};
+};
 
 class Session {
 public:
@@ -186,7 +220,7 @@ private:
         auto next = std::chrono::steady_clock::now();
         double nextShot = 0;
         int shotIndex = 0;
-        while (!quit_ && !limitReached()) {
+        while (!quit_ && !limitReached() && !quitSignal()) {
             if (!options_.headless) pollEvents();
             const auto dt = static_cast<float>(scenes.getAnimationInterval());
             scenes.mainLoop(dt);
@@ -211,6 +245,10 @@ private:
         if (!options_.shotsDirectory.empty()) {
             engine::log("launcher: %d frames in %s", shotIndex, options_.shotsDirectory.c_str());
         }
+        if (const int number = quitSignal())
+            engine::log("launcher: %s received at frame %llu; quitting",
+                        number == SIGINT ? "SIGINT" : "SIGTERM",
+                        static_cast<unsigned long long>(scenes.getTotalFrames()));
     }
 
     // Window points to frame pixels (they differ on high-density screens).
@@ -302,6 +340,7 @@ private:
     engine::Context context_;
     engine::SdlRenderer* renderer_ = nullptr;  // owned by the scene manager
     std::unique_ptr<engine::Application> application_;
+    QuitOnSignals signals_;
     bool quit_ = false;
     bool shotFailed_ = false;
     bool mouseDown_ = false;

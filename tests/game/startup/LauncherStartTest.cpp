@@ -1,14 +1,20 @@
 // The desktop launcher's start path with the library's start hook: headless, the game launches and
-// runs its frames, and the launcher finishes cleanly; outputs that cannot be written end the run with
-// the store flushed.
+// runs its frames, and the launcher finishes cleanly; outputs that cannot be written and signals end
+// the run with the store flushed.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "Launcher.h"
 #include "MarevelleMain.h"
@@ -82,6 +88,70 @@ TEST_F(LauncherRun, AnOutputThatCannotBeWrittenEndsTheRunWithAFailureAfterTheSto
         EXPECT_EQ(runGame(options), 1);
         if (row.launches) expectLaunchKeysStored();
         fs::remove(data_ / std::string(engine::kStoreFileName));
+    }
+}
+
+// Sends the signal once launch has flushed the store, and gives up on the whole test binary if the
+// launcher does not return soon after.
+class SignalOnceLaunched {
+public:
+    SignalOnceLaunched(fs::path store, int signal)
+        : thread_([this, store = std::move(store), signal] {
+              while (!fs::exists(store) && !returned_)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              ::kill(::getpid(), signal);
+              for (int i = 0; i < 6000 && !returned_; ++i)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              if (!returned_) {
+                  std::fprintf(stderr, "the launcher went on for a minute after the signal\n");
+                  std::_Exit(1);
+              }
+          }) {}
+    ~SignalOnceLaunched() {
+        returned_ = true;
+        thread_.join();
+    }
+    SignalOnceLaunched(const SignalOnceLaunched&) = delete;
+    SignalOnceLaunched& operator=(const SignalOnceLaunched&) = delete;
+
+private:
+    std::atomic<bool> returned_{false};
+    std::thread thread_;
+};
+
+uint32_t littleEndianAt(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+TEST_F(LauncherRun, SigtermAndSigintEndAnEndlessRunWithTheStoreFlushedAndTheFilesComplete) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        LauncherOptions options = options_;
+        options.frames = 0;
+        options.seconds = 0;  // no limit: only the signal ends it
+        options.traceFile = (data_ / "trace").string();
+        options.audioOut = (data_ / "mix.wav").string();
+        int exitCode = -1;
+        {
+            SignalOnceLaunched sender(data_ / std::string(engine::kStoreFileName), signal);
+            exitCode = runGame(options);
+        }
+        EXPECT_EQ(exitCode, 0);
+        expectLaunchKeysStored();
+        std::ifstream in(options.audioOut, std::ios::binary);
+        const std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(wav.size(), 44u);
+        EXPECT_EQ(littleEndianAt(wav, 4), wav.size() - 8);  // the header was completed on close
+        EXPECT_EQ(littleEndianAt(wav, 40), wav.size() - 44);
+        std::ifstream trace(options.traceFile);
+        std::string line, last;
+        while (std::getline(trace, line)) last = line;
+        EXPECT_NE(last.find("store flush"), std::string::npos) << last;
+        fs::remove_all(data_);
+        fs::create_directories(data_);
     }
 }
 
