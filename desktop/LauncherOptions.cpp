@@ -102,10 +102,18 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
         } else if (name == "--trace") {
             if (!value(options.traceFile) || options.traceFile.empty())
                 return fail("--trace needs a file name");
+        } else if (name == "--record") {
+            if (!value(options.recordFile) || options.recordFile.empty())
+                return fail("--record needs a file name");
+        } else if (name == "--replay") {
+            if (!value(options.replayFile) || options.replayFile.empty())
+                return fail("--replay needs a file name");
         } else {
             return fail("unknown option " + name + " (try --help)");
         }
     }
+    if (!options.recordFile.empty() && !options.replayFile.empty())
+        return fail("--record and --replay cannot be used together");
     return options;
 }
 
@@ -126,6 +134,10 @@ std::string launcherUsage() {
            "  --lang CODE        the device language code (default: from the locale)\n"
            "  --audio-out FILE   write the sound mix to a WAV file\n"
            "  --trace FILE       write the event trace to a file\n"
+           "  --record FILE      write every input of the run (with seed, frame size, language and the\n"
+           "                     starting store) to FILE, to be played back with --replay\n"
+           "  --replay FILE      play a recorded run back: same seed, size, language, store and input\n"
+           "                     (in a data folder of its own); runs as long as the recording\n"
            "  --software         draw with SDL's software renderer (headless)\n"
            "  --java-shell[=CP]  start a Java VM with the desktop shell (or the classes on CP)\n"
            "  --demo             show the engine's demo scene instead of the game\n";

@@ -28,6 +28,8 @@ struct LauncherOptions {
     std::string language;  // device language code; empty: from the environment
     std::string audioOut;  // WAV file of the mix
     std::string traceFile;
+    std::string recordFile;  // write every input event of the run here
+    std::string replayFile;  // play a recorded run back
     bool help = false;
 };
 

@@ -9,10 +9,11 @@ namespace {
 TEST(LauncherOptions, ReadsEveryOption) {
     std::string error;
     const auto options = parseLauncherOptions(
-        {"--headless",  "--seconds", "2.5",     "--frames", "90",         "--screenshot", "a.png",
-         "--shots",     "dir",       "--every", "0.5",      "--data-dir", "data",         "--assets",
-         "pkg",         "--seed",    "7",       "--size",   "1280x800",   "--lang",       "fr",
-         "--audio-out", "mix.wav",   "--trace", "t.txt",    "--software", "--demo"},
+        {"--headless", "--seconds",  "2.5",    "--frames",    "90",        "--screenshot",
+         "a.png",      "--shots",    "dir",    "--every",     "0.5",       "--data-dir",
+         "data",       "--assets",   "pkg",    "--seed",      "7",         "--size",
+         "1280x800",   "--lang",     "fr",     "--audio-out", "mix.wav",   "--trace",
+         "t.txt",      "--software", "--demo", "--record",    "run.replay"},
         &error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -31,6 +32,7 @@ TEST(LauncherOptions, ReadsEveryOption) {
     EXPECT_EQ(options->traceFile, "t.txt");
     EXPECT_TRUE(options->software);
     EXPECT_TRUE(options->demo);
+    EXPECT_EQ(options->recordFile, "run.replay");
 }
 
 TEST(LauncherOptions, DefaultsPlayInAWindowWithoutLimits) {
@@ -46,9 +48,11 @@ TEST(LauncherOptions, DefaultsPlayInAWindowWithoutLimits) {
 
 TEST(LauncherOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--seconds"},      {"--seconds", "-1"}, {"--seconds", "abc"}, {"--frames", "1.5"},
-        {"--size", "1024"}, {"--size", "0x768"}, {"--size", "10x10"},  {"--every", "0"},
-        {"--seed", "x"},    {"--bogus"},         {"--screenshot"},     {"--lang", ""},
+        {"--seconds"},       {"--seconds", "-1"}, {"--seconds", "abc"},
+        {"--frames", "1.5"}, {"--size", "1024"},  {"--size", "0x768"},
+        {"--size", "10x10"}, {"--every", "0"},    {"--seed", "x"},
+        {"--bogus"},         {"--screenshot"},    {"--lang", ""},
+        {"--record"},        {"--replay", ""},    {"--record", "a", "--replay", "b"},
     };
     for (const auto& arguments : bad) {
         std::string error;

@@ -48,7 +48,7 @@ void TransitionScene::finish() {
     finished_ = true;
     hideOutShowIn();
     Trace& trace = context().trace();
-    if (trace.enabled()) trace.record("transition finished");
+    if (trace.enabled()) trace.record(TraceEvent("transition finished"));
     context().sceneManager().replaceScene(in_);
 }
 

@@ -4,9 +4,9 @@
 #include <unordered_map>
 
 #include "engine/context/Context.h"
-#include "engine/director/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -89,7 +89,7 @@ void EventDispatcher::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     Trace& trace = context().trace();
-    if (trace.enabled()) trace.record(enabled ? "input on" : "input off");
+    if (trace.enabled()) trace.record(TraceEvent(enabled ? "input on" : "input off"));
 }
 
 std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) const {
@@ -105,7 +105,7 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) c
     std::unordered_map<const Node*, std::pair<float, size_t>> rank;
     if (anyNode) {
         std::vector<Node*> order;
-        for (Node* root : context().sceneManager().inputRoots()) root->collectDrawOrder(order);
+        for (Node* root : context().sceneHost().inputRoots()) root->collectDrawOrder(order);
         rank.reserve(order.size());
         for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = {order[i]->getGlobalZOrder(), i};
     }

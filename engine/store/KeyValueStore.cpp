@@ -12,35 +12,33 @@ namespace engine {
 
 namespace {
 
-// Quotes a key or string for a one-line trace entry.
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            out += formatString("\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+// "store set key=... <type>=<value>", the type named as the getter names it.
+TraceEvent describeSet(std::string_view key, const StoreValue& value) {
+    TraceEvent event = TraceEvent("store set").add("key", key);
+    if (const bool* flag = std::get_if<bool>(&value)) return event.add("bool", *flag);
+    if (const int* integer = std::get_if<int>(&value)) return event.add("integer", *integer);
+    if (const float* real = std::get_if<float>(&value)) return event.add("real", *real);
+    return event.add("string", std::get<std::string>(value));
 }
 
-std::string describe(const StoreValue& value) {
-    if (const bool* flag = std::get_if<bool>(&value)) return *flag ? "true" : "false";
-    if (const int* integer = std::get_if<int>(&value)) return "integer " + std::to_string(*integer);
-    if (const float* real = std::get_if<float>(&value))
-        return formatString("real %g", static_cast<double>(*real));
-    return "string " + quoted(std::get<std::string>(value));
-}
-
-void trace(const std::string& text) {
+Trace* listeningTrace() {
     Context* context = Context::currentOrNull();
-    if (context && context->trace().enabled()) context->trace().record(text);
+    return context && context->trace().enabled() ? &context->trace() : nullptr;
+}
+
+void trace(const char* kind) {
+    if (Trace* trace = listeningTrace()) trace->record(TraceEvent(kind));
+}
+
+// The text for a log line, with every byte outside printable ASCII written as \xNN.
+std::string printable(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += byte >= 0x20 && byte < 0x7f ? std::string(1, c)
+                                           : formatString("\\x%02x", static_cast<unsigned>(byte));
+    }
+    return out;
 }
 
 int truncateToInt(float value) {
@@ -136,12 +134,12 @@ void KeyValueStore::set(std::string_view key, StoreValue value) {
     const std::string* text = std::get_if<std::string>(&value);
     if (!isStorableText(key) || (text && !isStorableText(*text))) {
         logError(
-            "store: not setting key=%s to %s: the store file cannot hold a NUL, a control character or "
-            "bytes that are not UTF-8; the old value stays",
-            quoted(key).c_str(), describe(value).c_str());
+            "store: not setting key \"%s\": the store file cannot hold a NUL, a control character or bytes "
+            "that are not UTF-8 in a key or string; the old value stays",
+            printable(key).c_str());
         return;
     }
-    trace("store set key=" + quoted(key) + " " + describe(value));
+    if (Trace* trace = listeningTrace()) trace->record(describeSet(key, value));
     entries_.insert_or_assign(std::string(key), std::move(value));
     dirty_ = true;
 }

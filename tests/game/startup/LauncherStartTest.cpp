@@ -44,7 +44,7 @@ protected:
 
     // Launch stored its keys in the launcher's data directory, so the store was flushed.
     void expectLaunchKeysStored() {
-        engine::KeyValueStore stored((data_ / std::string(engine::kStoreFileName)).string());
+        engine::KeyValueStore stored((data_ / kGameStoreFileName).string());
         EXPECT_EQ(stored.getIntegerForKey("SpineResetData"), 1000);
         EXPECT_TRUE(stored.getBoolForKey("Ad_Gravity_Bottom"));
     }
@@ -87,7 +87,7 @@ TEST_F(LauncherRun, AnOutputThatCannotBeWrittenEndsTheRunWithAFailureAfterTheSto
         row.ask(options, data_);
         EXPECT_EQ(runGame(options), 1);
         if (row.launches) expectLaunchKeysStored();
-        fs::remove(data_ / std::string(engine::kStoreFileName));
+        fs::remove(data_ / kGameStoreFileName);
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(LauncherRun, SigtermAndSigintEndAnEndlessRunWithTheStoreFlushedAndTheFile
         options.audioOut = (data_ / "mix.wav").string();
         int exitCode = -1;
         {
-            SignalOnceLaunched sender(data_ / std::string(engine::kStoreFileName), signal);
+            SignalOnceLaunched sender(data_ / kGameStoreFileName, signal);
             exitCode = runGame(options);
         }
         EXPECT_EQ(exitCode, 0);

@@ -18,11 +18,7 @@ using engine::Size;
 
 // The store events of the trace, in order ("store set key=... ..." and "store flush").
 std::vector<std::string> storeEvents(engine::testing::Harness& harness) {
-    std::vector<std::string> events;
-    for (const engine::TraceLine& line : harness.trace().lines()) {
-        if (line.text.rfind("store ", 0) == 0) events.push_back(line.text);
-    }
-    return events;
+    return harness.trace().texts("store");
 }
 
 TEST_F(StartupTest, FirstLaunchOnAFrenchDeviceTakesTheDeviceLanguageAndResetsTheSpineKeys) {
@@ -48,11 +44,11 @@ TEST_F(StartupTest, EveryLaunchWriteIsFlushedAtOnceInLaunchOrder) {
     launch();
     // The first housekeeping pass on an empty store makes no iteration; the second makes one.
     const std::vector<std::string> expectedSets = {
-        "store set key=\"SpineIndex\" integer 1",        "store set key=\"IsAppOpenFirsTime_Spine\" false",
-        "store set key=\"SpineResetData\" integer 1000", "store set key=\"SpineDataFlag_\" false",
-        "store set key=\"SpineIndex\" integer 1",        "store set key=\"IsAppOpenFirsTime_Spine\" false",
-        "store set key=\"SpineResetData\" integer 1000", "store set key=\"Scale_Ratio\" real 1",
-        "store set key=\"Ad_Gravity_Bottom\" true",
+        "store set key=SpineIndex integer=1",        "store set key=IsAppOpenFirsTime_Spine bool=false",
+        "store set key=SpineResetData integer=1000", "store set key=SpineDataFlag_ bool=false",
+        "store set key=SpineIndex integer=1",        "store set key=IsAppOpenFirsTime_Spine bool=false",
+        "store set key=SpineResetData integer=1000", "store set key=Scale_Ratio real=1",
+        "store set key=Ad_Gravity_Bottom bool=true",
     };
     std::vector<std::string> expected;
     for (const std::string& set : expectedSets) {
@@ -102,10 +98,10 @@ TEST_F(StartupTest, AnyStoredSpineBoundStartsWithABoundedNumberOfWritesAndClears
         launch();
         std::vector<std::string> cleared;
         for (const std::string& event : storeEvents(harness())) {
-            if (event == "store set key=\"SpineIndex\" integer 1") break;
-            const std::string prefix = "store set key=\"";
-            if (event.starts_with(prefix + "SpineDataFlag_") && event.ends_with("\" false"))
-                cleared.push_back(event.substr(prefix.size(), event.size() - prefix.size() - 7));
+            if (event == "store set key=SpineIndex integer=1") break;
+            const std::string prefix = "store set key=", suffix = " bool=false";
+            if (event.starts_with(prefix + "SpineDataFlag_") && event.ends_with(suffix))
+                cleared.push_back(event.substr(prefix.size(), event.size() - prefix.size() - suffix.size()));
         }
         EXPECT_EQ(cleared, row.firstPassFlags);
         // Each clear is one write and one flush, so the whole launch stays a handful of writes.
