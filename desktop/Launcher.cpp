@@ -242,9 +242,11 @@ private:
         auto next = std::chrono::steady_clock::now();
         double nextShot = 0;
         int shotIndex = 0;
+        size_t nextTap = 0;
         while (!quit_ && !limitReached() && !quitSignal()) {
             if (!options_.headless) pollEvents();
             input_.beforeFrame();
+            nextTap = playScriptedTaps(nextTap);
             const auto dt = static_cast<float>(scenes.getAnimationInterval());
             scenes.mainLoop(dt);
             if (!options_.shotsDirectory.empty() && scenes.getGameTime() + 1e-9 >= nextShot) {
@@ -272,6 +274,18 @@ private:
             engine::log("launcher: %s received at frame %llu; quitting",
                         number == SIGINT ? "SIGINT" : "SIGTERM",
                         static_cast<unsigned long long>(scenes.getTotalFrames()));
+    }
+
+    // Taps whose time has come, from the index given; returns the index of the next one.
+    size_t playScriptedTaps(size_t next) {
+        engine::SceneManager& scenes = context_.sceneManager();
+        while (next < options_.taps.size() && options_.taps[next].time <= scenes.getGameTime() + 1e-9) {
+            const ScriptedTap& tap = options_.taps[next++];
+            const engine::Vec2 view = scenes.convertToView({tap.x, tap.y});
+            input_.feed(inputEvent(engine::InputKind::TouchBegan, view));
+            input_.feed(inputEvent(engine::InputKind::TouchEnded, view));
+        }
+        return next;
     }
 
     // Window points to frame pixels (they differ on high-density screens).

@@ -46,6 +46,17 @@ TEST(LauncherOptions, DefaultsPlayInAWindowWithoutLimits) {
     EXPECT_EQ(options->height, 768);
 }
 
+TEST(LauncherOptions, ScriptedTapsComeEarliestFirst) {
+    std::string error;
+    const auto options = parseLauncherOptions({"--tap", "12.5:182,299", "--tap", "9:396,480"}, &error);
+    ASSERT_TRUE(options) << error;
+    ASSERT_EQ(options->taps.size(), 2u);
+    EXPECT_EQ(options->taps[0].time, 9.0);
+    EXPECT_EQ(options->taps[0].x, 396.0f);
+    EXPECT_EQ(options->taps[1].time, 12.5);
+    EXPECT_EQ(options->taps[1].y, 299.0f);
+}
+
 TEST(LauncherOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
         {"--seconds"},       {"--seconds", "-1"}, {"--seconds", "abc"},
@@ -53,6 +64,8 @@ TEST(LauncherOptions, RefusesBadValues) {
         {"--size", "10x10"}, {"--every", "0"},    {"--seed", "x"},
         {"--bogus"},         {"--screenshot"},    {"--lang", ""},
         {"--record"},        {"--replay", ""},    {"--record", "a", "--replay", "b"},
+        {"--tap", "9"},      {"--tap", "9:1"},    {"--tap", "x:1,2"},
+        {"--tap", "-1:1,2"},
     };
     for (const auto& arguments : bad) {
         std::string error;
