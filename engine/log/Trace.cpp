@@ -1,6 +1,8 @@
 #include "engine/log/Trace.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 #include "engine/log/Log.h"
 
@@ -11,6 +13,8 @@ Trace::~Trace() = default;
 
 bool Trace::openFile(const std::string& path) {
     file_.reset(std::fopen(path.c_str(), "w"));
+    path_ = path;
+    fileWriteFailed_ = false;
     if (!file_) logError("trace: cannot open \"%s\" for writing", path.c_str());
     return file_ != nullptr;
 }
@@ -21,8 +25,11 @@ void Trace::record(const TraceEvent& event) {
     line.frame = frame_;
     line.time = time_;
     if (file_) {
-        std::fputs((fileLine(line) + "\n").c_str(), file_.get());
-        std::fflush(file_.get());
+        const bool written = std::fputs((fileLine(line) + "\n").c_str(), file_.get()) >= 0;
+        if ((std::fflush(file_.get()) != 0 || !written) && !fileWriteFailed_) {
+            fileWriteFailed_ = true;
+            logError("trace: cannot write to \"%s\": %s", path_.c_str(), std::strerror(errno));
+        }
     }
     if (capture_) lines_.push_back(std::move(line));
 }
