@@ -183,18 +183,12 @@ protected:
     ~Brith_care() override;
 
 private:
-    using Callback = void (Brith_care::*)();
-
     // Layout (Brith_care.cpp).
     void buildProps();
     void buildParticles();
     void buildHints();
     void listenToTouches();
     void leaveToMainScreen();
-
-    // One-shot member timers: scheduling one that is pending replaces it.
-    void scheduleCallback(Callback callback, float delay);
-    void cancelCallback(Callback callback);
 
     // The short forms every task uses (Brith_care_Sequence.cpp).
     void finishTask(Task task);

@@ -123,7 +123,7 @@ void Brith_care::finishTask(Task task) {
     }
     if (outcome.happy != kNone) happyAfter(outcome.happy);
     if (outcome.sad == kCancel) {
-        cancelCallback(&Brith_care::sad_animaiton);
+        unschedule(&Brith_care::sad_animaiton);
     } else if (outcome.sad != kNone) {
         sadAfter(outcome.sad);
     }
@@ -136,32 +136,32 @@ void Brith_care::finishTask(Task task) {
 
 void Brith_care::lockInput(float seconds) {
     engine::context().events().setEnabled(false);
-    scheduleCallback(&Brith_care::set_touch, seconds);
+    scheduleOnce(&Brith_care::set_touch, seconds);
 }
 
 void Brith_care::panelAfter(float seconds) {
     SettingPanel* panel = setting_brith_care;
-    panel->scheduleOnce([panel](float) { panel->ShowSettingPanel(); }, seconds, "ShowSettingPanel");
+    panel->scheduleOnce(&SettingPanel::ShowSettingPanel, seconds);
 }
 
 void Brith_care::happyAfter(float seconds) {
     if (seconds == 0) {
         happy_animation();
     } else {
-        scheduleCallback(&Brith_care::happy_animation, seconds);
+        scheduleOnce(&Brith_care::happy_animation, seconds);
     }
-    scheduleCallback(&Brith_care::normal_animation, GetAnimationDuration(face_skel, "Idle_Happy") + seconds);
+    scheduleOnce(&Brith_care::normal_animation, GetAnimationDuration(face_skel, "Idle_Happy") + seconds);
 }
 
 void Brith_care::sadAfter(float seconds) {
-    cancelCallback(&Brith_care::sad_animaiton);
-    scheduleCallback(&Brith_care::sad_animaiton, seconds);
+    unschedule(&Brith_care::sad_animaiton);
+    scheduleOnce(&Brith_care::sad_animaiton, seconds);
 }
 
 void Brith_care::promptAfter(int32_t prompt, float seconds) {
     vocal = prompt;
-    cancelCallback(&Brith_care::vocal_main);
-    scheduleCallback(&Brith_care::vocal_main, seconds);
+    unschedule(&Brith_care::vocal_main);
+    scheduleOnce(&Brith_care::vocal_main, seconds);
 }
 
 void Brith_care::burstAt(engine::Vec2 design, float seconds) {
@@ -170,8 +170,8 @@ void Brith_care::burstAt(engine::Vec2 design, float seconds) {
 
 void Brith_care::startDeviceSound(const char* file, float seconds) {
     sfx_id = playSound(file, true);
-    cancelCallback(&Brith_care::SFX_main_sound);
-    scheduleCallback(&Brith_care::SFX_main_sound, seconds);
+    unschedule(&Brith_care::SFX_main_sound);
+    scheduleOnce(&Brith_care::SFX_main_sound, seconds);
 }
 
 void Brith_care::showHint(HintAnimation* hint) {
