@@ -189,7 +189,7 @@ void Brith_care::revealHint(HintAnimation* hint, float seconds, bool stopFirst) 
 }
 
 void Brith_care::traceGameEvent(std::string_view text) const {
-    engine::context().trace().record("game " + std::string(text));
+    if (auto event = engine::TraceEvent::parse("game " + std::string(text))) engine::context().trace().record(*event);
 }
 
 float Brith_care::feedingTime() const {

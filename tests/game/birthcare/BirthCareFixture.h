@@ -19,7 +19,7 @@
 namespace birthcare_test {
 
 inline std::string textOf(const engine::TraceLine& line) {
-    return line.text;
+    return line.text();
 }
 
 struct SoundStart {
