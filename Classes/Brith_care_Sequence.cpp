@@ -189,7 +189,8 @@ void Brith_care::revealHint(HintAnimation* hint, float seconds, bool stopFirst) 
 }
 
 void Brith_care::traceGameEvent(std::string_view text) const {
-    if (auto event = engine::TraceEvent::parse("game " + std::string(text))) engine::context().trace().record(*event);
+    if (auto event = engine::TraceEvent::parse("game " + std::string(text)))
+        engine::context().trace().record(*event);
 }
 
 float Brith_care::feedingTime() const {
