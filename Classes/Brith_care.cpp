@@ -4,7 +4,6 @@
 // bridge and analytics.
 #include "Brith_care.h"
 
-#include <cstring>
 #include <string>
 
 #include "Brith_care_Shared.h"
@@ -245,14 +244,14 @@ bool Brith_care::init() {
     buildParticles();
     buildHints();
 
-    cancelCallback(&Brith_care::sad_animaiton);
-    scheduleCallback(&Brith_care::sad_animaiton, kFirstSadDelay);
+    unschedule(&Brith_care::sad_animaiton);
+    scheduleOnce(&Brith_care::sad_animaiton, kFirstSadDelay);
     lockInput(kStartLock);
     runAction(
         engine::Sequence::create({engine::Delay::create(kCordPromptDelay),
                                   SoundAction::create("CUT THE UMBILICAL CORD.mp3", kCordPromptSeconds, 0)}));
-    scheduleCallback(&Brith_care::EnabledKeyBack, kKeyBackDelay);
-    scheduleCallback(&Brith_care::baby_cry_cound, kFirstCryDelay);
+    scheduleOnce(&Brith_care::EnabledKeyBack, kKeyBackDelay);
+    scheduleOnce(&Brith_care::baby_cry_cound, kFirstCryDelay);
     listenToTouches();
     return true;
 }
@@ -380,16 +379,4 @@ void Brith_care::onExitTransitionDidStart() {
 
 void Brith_care::set_touch() {
     engine::context().events().setEnabled(true);
-}
-
-void Brith_care::scheduleCallback(Callback callback, float delay) {
-    std::string key(sizeof(callback), '\0');
-    std::memcpy(key.data(), &callback, sizeof(callback));
-    scheduleOnce([this, callback](float) { (this->*callback)(); }, delay, key);
-}
-
-void Brith_care::cancelCallback(Callback callback) {
-    std::string key(sizeof(callback), '\0');
-    std::memcpy(key.data(), &callback, sizeof(callback));
-    unschedule(key);
 }

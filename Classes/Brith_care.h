@@ -183,18 +183,12 @@ protected:
     ~Brith_care() override;
 
 private:
-    using Callback = void (Brith_care::*)();
-
     // Layout (Brith_care.cpp).
     void buildProps();
     void buildParticles();
     void buildHints();
     void listenToTouches();
     void leaveToMainScreen();
-
-    // One-shot member timers: scheduling one that is pending replaces it.
-    void scheduleCallback(Callback callback, float delay);
-    void cancelCallback(Callback callback);
 
     // The short forms every task uses (Brith_care_Sequence.cpp).
     void finishTask(Task task);
@@ -209,7 +203,6 @@ private:
     void showHint(HintAnimation* hint);
     // The hint is shown after `seconds`; with stopFirst its pending reveal is dropped first.
     void revealHint(HintAnimation* hint, float seconds, bool stopFirst = false);
-    void traceGameEvent(std::string_view text) const;
     // The four baby clips of the feeding, one after the other: their lengths and their sum.
     float feedingTime() const;
 

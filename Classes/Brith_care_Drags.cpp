@@ -359,7 +359,7 @@ void Brith_care::weighBaby() {
     baby_skel->setPosition(at(622, 388));
     burstAt({629, 506}, kOnTheScale);
     baby_skel->setLocalZOrder(2);
-    scheduleCallback(&Brith_care::show_hand, kOnTheScale);
+    scheduleOnce(&Brith_care::show_hand, kOnTheScale);
     startDeviceSound("weight machine beep.mp3", kOnTheScale);
     weight_display->stopAllActions();
     weight_display->setVisible(true);
@@ -406,7 +406,7 @@ void Brith_care::putBabyToBed() {
         engine::Delay::create(GetAnimationDuration(baby_skel, "Sleep_Cloth")),
     }));
     happy_animation();
-    scheduleCallback(&Brith_care::sleep_animation, GetAnimationDuration(face_skel, "Idle_Happy"));
+    scheduleOnce(&Brith_care::sleep_animation, GetAnimationDuration(face_skel, "Idle_Happy"));
     // Not kept: it plays until the scene's sounds are stopped on the way out.
     brith_care::playSound("Baby_Sleep.mp3", true);
     finishTask(Task::Bed);

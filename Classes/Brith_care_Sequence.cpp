@@ -123,7 +123,7 @@ void Brith_care::finishTask(Task task) {
     }
     if (outcome.happy != kNone) happyAfter(outcome.happy);
     if (outcome.sad == kCancel) {
-        cancelCallback(&Brith_care::sad_animaiton);
+        unschedule(&Brith_care::sad_animaiton);
     } else if (outcome.sad != kNone) {
         sadAfter(outcome.sad);
     }
@@ -131,39 +131,37 @@ void Brith_care::finishTask(Task task) {
     if (outcome.hint) revealHint(this->*outcome.hint, timed(outcome.hintDelay), outcome.hintStopFirst);
     step = outcome.stepAfter;
     tool = kNoTool;
-    if (engine::context().trace().enabled()) {
-        traceGameEvent(std::string("task done task=\"") + outcome.name + "\" step=" + std::to_string(step));
-    }
+    engine::context().trace().game("task done", {{"task", outcome.name}, {"step", step}});
 }
 
 void Brith_care::lockInput(float seconds) {
     engine::context().events().setEnabled(false);
-    scheduleCallback(&Brith_care::set_touch, seconds);
+    scheduleOnce(&Brith_care::set_touch, seconds);
 }
 
 void Brith_care::panelAfter(float seconds) {
     SettingPanel* panel = setting_brith_care;
-    panel->scheduleOnce([panel](float) { panel->ShowSettingPanel(); }, seconds, "ShowSettingPanel");
+    panel->scheduleOnce(&SettingPanel::ShowSettingPanel, seconds);
 }
 
 void Brith_care::happyAfter(float seconds) {
     if (seconds == 0) {
         happy_animation();
     } else {
-        scheduleCallback(&Brith_care::happy_animation, seconds);
+        scheduleOnce(&Brith_care::happy_animation, seconds);
     }
-    scheduleCallback(&Brith_care::normal_animation, GetAnimationDuration(face_skel, "Idle_Happy") + seconds);
+    scheduleOnce(&Brith_care::normal_animation, GetAnimationDuration(face_skel, "Idle_Happy") + seconds);
 }
 
 void Brith_care::sadAfter(float seconds) {
-    cancelCallback(&Brith_care::sad_animaiton);
-    scheduleCallback(&Brith_care::sad_animaiton, seconds);
+    unschedule(&Brith_care::sad_animaiton);
+    scheduleOnce(&Brith_care::sad_animaiton, seconds);
 }
 
 void Brith_care::promptAfter(int32_t prompt, float seconds) {
     vocal = prompt;
-    cancelCallback(&Brith_care::vocal_main);
-    scheduleCallback(&Brith_care::vocal_main, seconds);
+    unschedule(&Brith_care::vocal_main);
+    scheduleOnce(&Brith_care::vocal_main, seconds);
 }
 
 void Brith_care::burstAt(engine::Vec2 design, float seconds) {
@@ -172,25 +170,20 @@ void Brith_care::burstAt(engine::Vec2 design, float seconds) {
 
 void Brith_care::startDeviceSound(const char* file, float seconds) {
     sfx_id = playSound(file, true);
-    cancelCallback(&Brith_care::SFX_main_sound);
-    scheduleCallback(&Brith_care::SFX_main_sound, seconds);
+    unschedule(&Brith_care::SFX_main_sound);
+    scheduleOnce(&Brith_care::SFX_main_sound, seconds);
 }
 
 void Brith_care::showHint(HintAnimation* hint) {
     if (hint->isVisible()) return;
     hint->setVisible(true);
-    if (engine::context().trace().enabled()) traceGameEvent("hint shown hint=\"" + hint->getName() + "\"");
+    engine::context().trace().game("hint shown", {{"hint", hint->getName()}});
 }
 
 void Brith_care::revealHint(HintAnimation* hint, float seconds, bool stopFirst) {
     if (stopFirst) hint->stopAllActions();
     hint->runAction(engine::Sequence::create(
         {engine::Delay::create(seconds), engine::Call::create([this, hint] { showHint(hint); })}));
-}
-
-void Brith_care::traceGameEvent(std::string_view text) const {
-    if (auto event = engine::TraceEvent::parse("game " + std::string(text)))
-        engine::context().trace().record(*event);
 }
 
 float Brith_care::feedingTime() const {

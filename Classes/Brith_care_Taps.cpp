@@ -183,11 +183,11 @@ void Brith_care::feedBaby() {
 
     TapSound();
     breast->setVisible(true);
-    scheduleCallback(&Brith_care::reset_parti, feeding);
+    scheduleOnce(&Brith_care::reset_parti, feeding);
     face_skel->setAnimation(1, "Idle_Down", false);
-    scheduleCallback(&Brith_care::normal_animation, GetAnimationDuration(face_skel, "Idle_Down"));
+    scheduleOnce(&Brith_care::normal_animation, GetAnimationDuration(face_skel, "Idle_Down"));
     brith_care::audio().stopEffect(cry_id);
-    scheduleCallback(&Brith_care::baby_cry_cound, feeding);
+    scheduleOnce(&Brith_care::baby_cry_cound, feeding);
 
     baby_skel->clearTracks();
     baby_skel->runAction(engine::Sequence::create({
@@ -217,7 +217,7 @@ void Brith_care::rockBaby() {
     baby_skel->clearTracks();
     baby_skel->setAnimation(1, "Idle_Normal_Cloth", true);
     heart_particles->resetSystem();
-    scheduleCallback(&Brith_care::reset_parti, feedingTime());
+    scheduleOnce(&Brith_care::reset_parti, feedingTime());
     for (engine::Sprite* arm : {down_hand1, up_hand1}) {
         arm->stopAllActions();
         arm->runAction(engine::Repeat::create(
@@ -230,11 +230,11 @@ void Brith_care::rockBaby() {
                                                          engine::MoveBy::create(0.5f, at(-5, -7))}),
                                kRocks));
     burstAt({299, 333}, kRocking);
-    scheduleCallback(&Brith_care::cry_ani, kRocking);
+    scheduleOnce(&Brith_care::cry_ani, kRocking);
     brith_care::audio().stopEffect(cry_id);
-    scheduleCallback(&Brith_care::baby_cry_cound, kRocking);
+    scheduleOnce(&Brith_care::baby_cry_cound, kRocking);
     hint_baby->setVisible(false);
-    cancelCallback(&Brith_care::set_touch);
+    unschedule(&Brith_care::set_touch);
     finishTask(Task::Rocking);
 }
 

@@ -18,10 +18,6 @@
 
 namespace birthcare_test {
 
-inline std::string textOf(const engine::TraceLine& line) {
-    return line.text();
-}
-
 struct SoundStart {
     unsigned id;
     std::string file;
@@ -39,14 +35,11 @@ protected:
         std::vector<SoundStart> sounds;
         const auto& lines = trace().lines();
         for (size_t i = from; i < lines.size(); ++i) {
-            const std::string text = textOf(lines[i]);
-            if (text.rfind("effect start id=", 0) != 0) continue;
-            const size_t fileAt = text.find("file=\"") + 6;
-            const size_t fileEnd = text.find('"', fileAt);
-            sounds.push_back(
-                {static_cast<unsigned>(std::stoul(text.substr(16))), text.substr(fileAt, fileEnd - fileAt),
-                 text.find("loop=1") != std::string::npos || text.find("loop=true") != std::string::npos,
-                 lines[i].time - play_.startTime()});
+            const engine::TraceLine& line = lines[i];
+            if (line.kind() != "effect start") continue;
+            sounds.push_back({static_cast<unsigned>(line.integer("id").value_or(0)),
+                              std::string(line["file"]), line["loop"] == "true" || line["loop"] == "1",
+                              line.time - play_.startTime()});
         }
         return sounds;
     }
@@ -64,27 +57,16 @@ protected:
     }
     // Scene time at which the effect was stopped (or ended), if it was.
     std::optional<double> stoppedAt(unsigned id, size_t from = 0) {
-        const std::string wanted = "effect stop id=" + std::to_string(id) + " ";
-        const auto& lines = trace().lines();
-        for (size_t i = from; i < lines.size(); ++i) {
-            if (textOf(lines[i]).rfind(wanted, 0) == 0) return lines[i].time - play_.startTime();
-        }
-        return std::nullopt;
+        return traced(engine::TracePattern::of("effect stop", {{"id", id}}), from);
     }
     bool stoppedBy(unsigned id, const std::string& how, size_t from = 0) {
-        const std::string wanted = "effect stop id=" + std::to_string(id) + " by=" + how;
-        for (size_t i = from; i < trace().lines().size(); ++i) {
-            if (textOf(trace().lines()[i]) == wanted) return true;
-        }
-        return false;
+        return traced(engine::TracePattern::of("effect stop", {{"id", id}, {"by", how}}), from).has_value();
     }
     // Scene time of the first line after the mark that starts with the text.
-    std::optional<double> traced(const std::string& start, size_t from = 0) {
-        const auto& lines = trace().lines();
-        for (size_t i = from; i < lines.size(); ++i) {
-            if (textOf(lines[i]).rfind(start, 0) == 0) return lines[i].time - play_.startTime();
-        }
-        return std::nullopt;
+    std::optional<double> traced(const engine::TracePattern& pattern, size_t from = 0) {
+        const size_t at = trace().find(pattern, from);
+        if (at == engine::Trace::npos) return std::nullopt;
+        return trace().lines()[at].time - play_.startTime();
     }
 
     // Names of the hints that can be seen now.

@@ -199,7 +199,7 @@ TEST_F(BirthCareTest, TheTwelveTasksFollowTheSequence) {
         const size_t before = mark();
         play_.doTask(row.task);
         const std::optional<double> done =
-            traced(std::string("game task done task=\"") + row.name + "\"", before);
+            traced(engine::TracePattern::of("game task done", {{"task", row.name}}), before);
         ASSERT_TRUE(done.has_value());
         EXPECT_EQ(s->step, row.step);
         EXPECT_EQ(s->tool, Brith_care::kNoTool);
@@ -221,7 +221,7 @@ TEST_F(BirthCareTest, TheTwelveTasksFollowTheSequence) {
         if (row.hint) {
             EXPECT_EQ(visibleHints(), std::set<std::string>{row.hint});
             const std::optional<double> shown =
-                traced(std::string("game hint shown hint=\"") + row.hint + "\"", before);
+                traced(engine::TracePattern::of("game hint shown", {{"hint", row.hint}}), before);
             ASSERT_TRUE(shown.has_value());
             EXPECT_NEAR(*shown, *done + row.hintDelay, 1.5 * kFrame);
         } else {
@@ -344,7 +344,7 @@ TEST_F(AfterTasks, AHappyFacePendingFromTheTaskBeforeIsReplaced) {
     play_.advance(0.5);
     const size_t before = mark();
     play_.doTask(Task::Wipe);
-    const double wiped = *traced("game task done task=\"wipe\"", before);
+    const double wiped = *traced("game task done task=wipe", before);
     const double happy = 2.0;  // "Idle_Happy"
     play_.advanceTo(wiped + happy - 2 * kFrame);
     EXPECT_EQ(faceClip(), "Idle_Happy");
