@@ -72,6 +72,7 @@ Autoplay::Autoplay(engine::Context& context, Sink sink) : Autoplay(context, std:
 Autoplay::Autoplay(engine::Context& context, Sink sink, Pace pace)
     : context_(context), sink_(std::move(sink)), pace_(pace) {
     context_.trace().setCapture(true);
+    traceCursor_ = context_.trace().lines().size();  // only what happens from now on counts
 }
 
 void Autoplay::beforeFrame() {

@@ -53,6 +53,8 @@ public:
     bool finished() const { return finished_; }
     // Gestures made so far (taps and drags), for the log.
     int gestures() const { return gestures_; }
+    // No finger on the screen: the autoplay can be paused here without leaving a touch open.
+    bool idle() const { return phase_ == Phase::Look || phase_ == Phase::Rest || phase_ == Phase::WatchHand; }
 
 private:
     enum class Phase { Look, WatchHand, Press, Feel, Carry, Rub, Release, Rest };

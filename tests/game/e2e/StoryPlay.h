@@ -3,6 +3,7 @@
 // recording. Headless and without drawing. Shared by the end-to-end test and the playthrough bench.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,5 +119,20 @@ private:
     engine::InputRecording recording_;
     bool launched_ = false;
 };
+
+// Trace file lines with the effect ids numbered from 1 in order of first use: the audio engine's ids
+// are unique across the process, so a second engine in one test process starts further on.
+inline std::vector<std::string> comparable(std::vector<std::string> lines) {
+    std::map<std::string, std::string> renumbered;
+    for (std::string& line : lines) {
+        const size_t at = line.find(" id=");
+        if (line.find(" effect ") == std::string::npos || at == std::string::npos) continue;
+        const size_t end = line.find(' ', at + 4);
+        const std::string id = line.substr(at + 4, end - (at + 4));
+        const auto [entry, added] = renumbered.try_emplace(id, std::to_string(renumbered.size() + 1));
+        line.replace(at + 4, id.size(), entry->second);
+    }
+    return lines;
+}
 
 }  // namespace story_e2e
