@@ -1,6 +1,6 @@
 // The whole story on the harness, from the start hook's application to the baby asleep: played by
 // the autoplay (its touches recorded as the launcher's --record records them), or replayed from a
-// recording. Headless and without drawing. Shared by the end-to-end test and the playthrough bench.
+// recording. Headless and without drawing.
 #pragma once
 
 #include <map>
@@ -11,6 +11,7 @@
 #include "Autoplay.h"
 #include "GameApplication.h"
 #include "GameGlobals.h"
+#include "StartupFixture.h"
 #include "engine/context/Context.h"
 #include "engine/director/InputPlayback.h"
 #include "engine/director/SceneManager.h"
@@ -22,15 +23,7 @@ namespace story_e2e {
 
 // The globals as the library's load leaves them, so that each run starts like a fresh process.
 inline void resetGameGlobals() {
-    LanguageID = 13;
-    music = effects = 1;
-    scaleX = GlobalSizeX = GlobalSizeY = 0.0f;
-    Which_Level = 0;
-    isIphone = isIphone5 = false;
-    I5_Width = 0;
-    ScalePixels = 100.0f;
-    isMultiLanguagePopupOpen = isShare = isShareOpen = false;
-    towerPositions = nullptr;
+    startup_test::resetGameGlobals();
     Sttng_P1 = Sttng_P3 = setting_hospital_view = setting_brith_care = nullptr;
     birth_care_parti = nullptr;
 }
