@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
+#include "Autoplay.h"
 #include "InputSession.h"
 #include "RenderTestScene.h"
 #include "engine/audio/AudioEngine.h"
@@ -172,6 +174,9 @@ public:
         if (!options_.headless) context.audio().openDevice();
 
         if (!start()) return 1;
+        if (options_.autoplay && application_) {
+            autoplay_.emplace(context, [this](const engine::InputEvent& event) { input_.feed(event); });
+        }
         loop();
         return finishOutputs() ? 0 : 1;
     }
@@ -228,12 +233,16 @@ private:
         return true;
     }
 
-    bool limitReached() const {
-        const engine::SceneManager& scenes = const_cast<engine::Context&>(context_).sceneManager();
+    bool limitReached() {
+        const engine::SceneManager& scenes = context_.sceneManager();
         if (options_.frames > 0 && scenes.getTotalFrames() >= options_.frames) return true;
         if (options_.seconds > 0) return scenes.getGameTime() >= options_.seconds - 1e-9;
         // A replay with no limit of its own lasts as long as the recorded run.
-        return options_.frames == 0 && input_.replaying() && scenes.getTotalFrames() >= input_.replayLength();
+        if (options_.frames == 0 && input_.replaying() && scenes.getTotalFrames() >= input_.replayLength())
+            return true;
+        // The autoplay ends a little after the baby has gone to sleep.
+        return options_.frames == 0 && autoplay_ && autoplay_->finished() &&
+               ++framesAfterAutoplay_ > kAfterAutoplay;
     }
 
     void loop() {
@@ -247,6 +256,7 @@ private:
             if (!options_.headless) pollEvents();
             input_.beforeFrame();
             nextTap = playScriptedTaps(nextTap);
+            if (autoplay_) autoplay_->beforeFrame();
             const auto dt = static_cast<float>(scenes.getAnimationInterval());
             scenes.mainLoop(dt);
             if (!options_.shotsDirectory.empty() && scenes.getGameTime() + 1e-9 >= nextShot) {
@@ -387,6 +397,9 @@ private:
     bool mouseDown_ = false;
     bool background_ = false;
     InputSession input_;
+    std::optional<Autoplay> autoplay_;
+    static constexpr int kAfterAutoplay = 180;
+    int framesAfterAutoplay_ = 0;
 };
 
 }  // namespace
