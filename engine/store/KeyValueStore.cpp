@@ -1,7 +1,9 @@
 // Depends on: store/KeyValueStore, store/StoreFile, log, context (trace).
 #include "engine/store/KeyValueStore.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/context/Context.h"
@@ -41,6 +43,14 @@ std::string describe(const StoreValue& value) {
 void trace(const std::string& text) {
     Context* context = Context::currentOrNull();
     if (context && context->trace().enabled()) context->trace().record(text);
+}
+
+// Same type and the same bits (so that -0.0 replaces 0.0, and a NaN the same NaN is no change).
+bool sameStoredValue(const StoreValue& stored, const StoreValue& value) {
+    if (stored.index() != value.index()) return false;
+    if (const float* real = std::get_if<float>(&value))
+        return std::bit_cast<uint32_t>(*real) == std::bit_cast<uint32_t>(std::get<float>(stored));
+    return stored == value;
 }
 
 int truncateToInt(float value) {
@@ -122,6 +132,8 @@ std::string KeyValueStore::getStringForKey(std::string_view key, const std::stri
 
 void KeyValueStore::set(std::string_view key, StoreValue value) {
     trace("store set key=" + quoted(key) + " " + describe(value));
+    auto it = entries_.find(key);
+    if (it != entries_.end() && sameStoredValue(it->second, value)) return;
     entries_.insert_or_assign(std::string(key), std::move(value));
     dirty_ = true;
 }
@@ -143,6 +155,11 @@ bool KeyValueStore::flush() {
     if (!persistent_) {
         trace("store flush failed");
         return false;
+    }
+    // The file already holds every value: it is as durable as a new copy would be.
+    if (!dirty_) {
+        trace("store flush");
+        return true;
     }
     std::string error;
     if (!replaceFileAtomically(path_, writeStorePlist(entries_), &error)) {

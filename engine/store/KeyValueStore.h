@@ -6,7 +6,9 @@
 //   (clamped to the int range; NaN gives the default). Every other pairing gives the default. A set
 //   replaces the value and its type.
 // - flush() writes everything at once and never leaves a half-written file: a crash at any moment
-//   leaves either the previous file or the new one.
+//   leaves either the previous file or the new one. It costs one atomic replace (two syncs), and nothing
+//   when no value changed since the file was read or last written (a set to the value a key already
+//   holds is no change).
 // - A file that cannot be read or parsed at start is logged, renamed to "<file>.corrupt" (".corrupt.2",
 //   ... never over another), and the store starts empty. A folder that cannot be written is logged
 //   once and the store goes on in memory.
