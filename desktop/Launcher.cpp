@@ -15,6 +15,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/context/Context.h"
 #include "engine/director/Application.h"
+#include "engine/director/FrameTimes.h"
 #include "engine/director/SceneManager.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/log/Log.h"
@@ -139,11 +140,16 @@ private:
         return true;
     }
 
+    // Whether the run ends once the clock shows `frames` frames and `time` seconds.
+    bool limitReachedAt(uint64_t frames, double time) const {
+        if (options_.frames > 0 && frames >= options_.frames) return true;
+        return options_.seconds > 0 && time >= options_.seconds - 1e-9;
+    }
     bool limitReached() const {
         const engine::SceneManager& scenes = const_cast<engine::Context&>(context_).sceneManager();
-        if (options_.frames > 0 && scenes.getTotalFrames() >= options_.frames) return true;
-        return options_.seconds > 0 && scenes.getGameTime() >= options_.seconds - 1e-9;
+        return limitReachedAt(scenes.getTotalFrames(), scenes.getGameTime());
     }
+    static bool shotDueAt(double time, double nextShot) { return time + 1e-9 >= nextShot; }
 
     void loop() {
         engine::SceneManager& scenes = context_.sceneManager();
@@ -155,11 +161,24 @@ private:
             std::error_code error;
             std::filesystem::create_directories(options_.shotsDirectory, error);
         }
+        engine::FrameTimes frameTimes;
         while (!quit_ && !limitReached()) {
             if (!options_.headless) pollEvents();
             const auto dt = static_cast<float>(scenes.getAnimationInterval());
-            scenes.mainLoop(dt);
-            if (!options_.shotsDirectory.empty() && scenes.getGameTime() + 1e-9 >= nextShot) {
+            if (options_.noDraw) {
+                // The clock after this frame decides, exactly as the checks below will.
+                const double time = scenes.getGameTime() + dt;
+                const bool saved =
+                    (!options_.shotsDirectory.empty() && shotDueAt(time, nextShot)) ||
+                    (!options_.screenshot.empty() && limitReachedAt(scenes.getTotalFrames() + 1, time));
+                scenes.setDrawingEnabled(saved);
+            }
+            frameTimes.add(engine::millisecondsOf([&] { scenes.mainLoop(dt); }));
+            if (frameTimes.count() == 1) {
+                renderer_->finish();
+                engine::log("launcher: first frame finished");
+            }
+            if (!options_.shotsDirectory.empty() && shotDueAt(scenes.getGameTime(), nextShot)) {
                 char name[64];
                 std::snprintf(name, sizeof(name), "/frame_%04d.png", shotIndex++);
                 writeFrame(*renderer_, options_.shotsDirectory + name);
@@ -177,6 +196,15 @@ private:
         if (!options_.shotsDirectory.empty()) {
             engine::log("launcher: %d frames in %s", shotIndex, options_.shotsDirectory.c_str());
         }
+        if (options_.frameStats) logFrameStats(frameTimes);
+    }
+
+    static void logFrameStats(const engine::FrameTimes& frames) {
+        const engine::FrameTimeSummary summary = frames.summary(16.0);
+        engine::log(
+            "launcher: frame times: %zu frames, worst %.2f ms, 99th "
+            "percentile %.2f ms, mean %.3f ms, %zu over 16 ms",
+            summary.frames, summary.worstMs, summary.p99Ms, summary.meanMs, summary.overBudget);
     }
 
     // Window points to frame pixels (they differ on high-density screens).

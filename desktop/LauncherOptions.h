@@ -11,6 +11,8 @@ namespace marevelle::desktop {
 
 struct LauncherOptions {
     bool headless = false;
+    bool noDraw = false;         // headless, drawing only the frames that are saved
+    bool frameStats = false;     // log a summary of the engine's time per frame at the end
     bool software = false;       // force SDL's software renderer (headless)
     bool demo = false;           // show the built-in demo scene instead of the game
     bool javaShell = false;      // start a Java VM with the desktop shell classes

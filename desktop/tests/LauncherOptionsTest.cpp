@@ -12,7 +12,7 @@ TEST(LauncherOptions, ReadsEveryOption) {
         {"--headless",  "--seconds", "2.5",     "--frames", "90",         "--screenshot", "a.png",
          "--shots",     "dir",       "--every", "0.5",      "--data-dir", "data",         "--assets",
          "pkg",         "--seed",    "7",       "--size",   "1280x800",   "--lang",       "fr",
-         "--audio-out", "mix.wav",   "--trace", "t.txt",    "--software", "--demo"},
+         "--audio-out", "mix.wav",   "--trace", "t.txt",    "--software", "--demo",       "--frame-stats"},
         &error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -31,6 +31,12 @@ TEST(LauncherOptions, ReadsEveryOption) {
     EXPECT_EQ(options->traceFile, "t.txt");
     EXPECT_TRUE(options->software);
     EXPECT_TRUE(options->demo);
+    EXPECT_TRUE(options->frameStats);
+    EXPECT_FALSE(options->noDraw);
+    const auto noDraw = parseLauncherOptions({"--no-draw"}, &error);
+    ASSERT_TRUE(noDraw) << error;
+    EXPECT_TRUE(noDraw->noDraw);
+    EXPECT_TRUE(noDraw->headless);
 }
 
 TEST(LauncherOptions, DefaultsPlayInAWindowWithoutLimits) {
