@@ -34,8 +34,11 @@ inline void resetGameGlobals() {
     scaleX = 0.82f;
     Which_Level = -1;
     isIphone5 = false;
+    I5_Width = 0;
     isMultiLanguagePopupOpen = false;
+    isShareOpen = false;
     lang_main = nullptr;
+    Sttng_P1 = setting_hospital_view = Sttng_P3 = setting_brith_care = nullptr;
 }
 
 class MenusTest : public ::testing::Test {
