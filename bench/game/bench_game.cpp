@@ -7,7 +7,9 @@
 //    loop up to the draw submission, "frame_us" adds the GPU finishing the frame; "budget_percent" is
 //    the full frame against 16.7 ms;
 //  - SplashAndIntroFrames: every frame from launch through the splash and the title's intro (7.7 s),
-//    the engine's part of each: worst frame, 99th percentile, frames over 16 ms.
+//    the engine's part of each: worst frame, 99th percentile, frames over 16 ms ("all_"), the same for
+//    the intro after the title's first frame ("intro_"), and the three scene-change frames on their
+//    own: the splash's first, the one that builds the title, the title's first (ms, mean of the runs).
 // ColdStartBench.cpp times whole processes.
 #include "GameBench.h"
 #include "Main_Screen.h"
@@ -91,18 +93,29 @@ void BM_MainScreenIntroFrame(benchmark::State& state) {
 BENCHMARK(BM_MainScreenIntroFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SplashAndIntroFrames(benchmark::State& state) {
-    engine::FrameTimes engineTimes;
+    engine::FrameTimes all, splashFirst, titleBuild, titleFirst, intro;
     for (auto _ : state) {
         state.PauseTiming();
         auto game = std::make_unique<LaunchedGame>();
         if (!game->ready(state)) return;
         state.ResumeTiming();
-        for (int frame = 0; frame < kSplashAndIntroFrames; ++frame) engineTimes.add(game->step().engineMs);
+        for (int frame = 0; frame < kSplashAndIntroFrames; ++frame) {
+            const double ms = game->step().engineMs;
+            all.add(ms);
+            if (frame == 0) splashFirst.add(ms);
+            if (frame == kSplashFrames - 1) titleBuild.add(ms);  // the splash's timer builds the title
+            if (frame == kSplashFrames) titleFirst.add(ms);      // its first frame on screen
+            if (frame > kSplashFrames) intro.add(ms);
+        }
         state.PauseTiming();
         game.reset();
         state.ResumeTiming();
     }
-    gamebench::reportHistogram(state, engineTimes, "engine_");
+    gamebench::reportHistogram(state, all, "all_");
+    gamebench::reportHistogram(state, intro, "intro_");
+    state.counters["splash_first_ms"] = splashFirst.summary().meanMs;
+    state.counters["title_build_ms"] = titleBuild.summary().meanMs;
+    state.counters["title_first_ms"] = titleFirst.summary().meanMs;
 }
 BENCHMARK(BM_SplashAndIntroFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
