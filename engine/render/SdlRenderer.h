@@ -82,6 +82,9 @@ public:
     // The GPU copy of a texture, uploaded on first use; null for a null texture or on failure.
     SDL_Texture* gpuTexture(const Texture* texture);
     void setClearColor(Color4B color) { clearColor_ = color; }
+    // Gives the texture (null: the draw colour) the blend mode this backend draws the pair with; normal
+    // alpha stands in (logged once per pair) where the renderer cannot; false when even that fails.
+    bool applyBlend(SDL_Texture* texture, BlendFunc blend);
 
 private:
     SdlRenderer() = default;
@@ -90,7 +93,6 @@ private:
     bool initSoftware(const Options& options);
     bool ensureFrameTexture();
     void submit(const DrawList& list, Size designSize, int width, int height, Color4B clear);
-    bool applyBlend(SDL_Texture* texture, BlendFunc blend);
     void evictUnusedTextures();
 
     struct GpuTexture {
