@@ -5,7 +5,7 @@
 //    start hook's launch (store, strings, splash build), the first frame drawn and finished (ms);
 //  - MainScreenIntroFrame: one frame of the title screen during its intro: "engine_us" is the frame
 //    loop up to the draw submission, "frame_us" adds the GPU finishing the frame; "budget_percent" is
-//    the full frame against 16.7 ms;
+//    the full frame against 16.7 ms; "triangles" what the last frame drew;
 //  - SplashAndIntroFrames: every frame from launch through the splash and the title's intro (7.7 s),
 //    the engine's part of each: worst frame, 99th percentile, frames over 16 ms ("all_"), the same for
 //    the intro after the title's first frame ("intro_"), and the three scene-change frames on their
@@ -88,6 +88,8 @@ void BM_MainScreenIntroFrame(benchmark::State& state) {
         fullTimes.add(cost.fullMs);
     }
     gamebench::reportMeanFrame(state, engineTimes, fullTimes);
+    // What is drawn, so that a run alone can be seen to draw the very scene of a full run.
+    state.counters["triangles"] = static_cast<double>(scenes.drawList().indices().size() / 3);
     state.counters["budget_percent"] = 100.0 * 1000.0 * fullTimes.summary().meanMs / kFrameBudgetMicroseconds;
 }
 BENCHMARK(BM_MainScreenIntroFrame)->Unit(benchmark::kMicrosecond);
