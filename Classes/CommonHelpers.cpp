@@ -76,6 +76,14 @@ float LayoutFactorMean() {
     return (LayoutFactorX() + LayoutFactorY()) / 2.0f;
 }
 
+engine::Vec2 DesignPoint(float x, float y) {
+    return {x * LayoutFactorX(), y * LayoutFactorY()};
+}
+
+unsigned PlayEffect(const std::string& file, bool loop) {
+    return engine::context().audio().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
+}
+
 void TapSound() {
     playOnce("Tap Button.mp3");
 }

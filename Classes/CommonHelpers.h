@@ -23,12 +23,16 @@ class Texture;
 float LayoutFactorX();
 float LayoutFactorY();
 float LayoutFactorMean();
+// A design point placed in the window: (x * fx, y * fy).
+engine::Vec2 DesignPoint(float x, float y);
 
 // Action tags the effects put on what they run.
 inline constexpr int kScalePulseTag = 5556;
 inline constexpr int kTapPopTag = 555;
 inline constexpr int kEasedMoveTag = 5555;
 
+// A sound effect (pitch 1, pan 0, gain 1), looping or not; its id, to stop it later.
+unsigned PlayEffect(const std::string& file, bool loop = false);
 // One-shot sound effects (no loop, pitch 1, pan 0, gain 1); the effect id is not kept.
 void TapSound();
 void TapButtonSound();

@@ -8,6 +8,7 @@
 
 #include "GameGlobals.h"
 #include "engine/context/Context.h"
+#include "engine/files/FileUtils.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {

@@ -32,7 +32,7 @@ bool ParticleSetup::isBurstPending() const {
     return isScheduled(&ParticleSetup::ResetTimer);
 }
 
-void ParticleSetup::ResetTimer(float /*dt*/) {
+void ParticleSetup::ResetTimer() {
     const bool big = big_ != 0;
     engine::context().audio().playEffect(big ? "particle.mp3" : "particle 1.mp3", false, 1.0f, 0.0f, 1.0f);
     engine::ParticleSystem* emitter =

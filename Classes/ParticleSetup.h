@@ -24,7 +24,7 @@ public:
     // Stores the kind and place; schedules the burst `delay` seconds from now unless one is pending.
     void ResetParticle(bool big, engine::Vec2 pos, float delay);
     // The timer's callback: fires the burst of the stored kind.
-    void ResetTimer(float dt = 0);
+    void ResetTimer();
 
     // True while a burst waits for its timer.
     bool isBurstPending() const;

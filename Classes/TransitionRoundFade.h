@@ -19,6 +19,7 @@ public:
     // A transition of `seconds` (half closing, half opening) to `scene`; autoreleased; null when the
     // scene is null or already running. Hand it to the scene manager's replaceScene.
     static TransitionRoundFade* create(float seconds, engine::Scene* scene);
+    using engine::TransitionScene::init;
     bool init(float seconds, engine::Scene* scene) { return initWithDuration(seconds, scene); }
 
     void onEnter() override;

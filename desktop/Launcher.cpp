@@ -11,20 +11,27 @@
 #include <memory>
 #include <thread>
 
+#include "InputSession.h"
 #include "RenderTestScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/context/Context.h"
 #include "engine/director/Application.h"
 #include "engine/director/FrameTimes.h"
 #include "engine/director/SceneManager.h"
+#include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/log/Log.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/render/Render.h"
 #include "engine/scene/Layer.h"
 
 namespace marevelle::desktop {
 
 namespace {
+
+// The game's names the launcher hands to the engine (the start hook hands the rest).
+constexpr const char* kDataFolderName = "marevelle";
+constexpr const char* kWindowTitle = "Marevelle";
 
 std::string defaultAssetsDirectory() {
     std::error_code error;
@@ -74,24 +81,32 @@ engine::KeyCode backKeyFor(SDL_Keycode key) {
 
 class Session {
 public:
-    Session(const LauncherOptions& options, ApplicationFactory factory)
-        : options_(options), factory_(factory) {}
+    Session(const LauncherOptions& options, ApplicationFactory factory, ShellHooks shell)
+        : options_(options), factory_(factory), input_(options_, std::move(shell)) {}
 
     int run() {
         engine::Context& context = context_;
         context.log().setEcho(true);
-        context.random().seed(options_.seed ? *options_.seed : engine::Random::systemSeed());
+        if (std::string error; !input_.prepare(options_, &error)) {
+            engine::logError("launcher: %s", error.c_str());
+            return 2;
+        }
+        const uint64_t seed = options_.seed ? *options_.seed : engine::Random::systemSeed();
+        context.random().seed(seed);
         const std::string assets =
             options_.assetsDirectory.empty() ? defaultAssetsDirectory() : options_.assetsDirectory;
         context.files().setSearchPaths({assets});
-        context.files().setWritablePath(options_.dataDirectory.empty() ? engine::defaultDataDirectory()
-                                                                       : options_.dataDirectory);
+        context.files().setWritablePath(options_.dataDirectory.empty()
+                                            ? engine::defaultDataDirectory(kDataFolderName)
+                                            : options_.dataDirectory);
         context.deviceLanguage().setOverride(options_.language);
         if (!options_.traceFile.empty() && !context.trace().openFile(options_.traceFile)) return 1;
         if (!options_.audioOut.empty() && !context.audio().openWavOutput(options_.audioOut)) return 1;
 
         // The application first: it names the surface it wants before the platform makes it.
         application_.reset(factory_ && !options_.demo ? factory_() : nullptr);
+        // After the game has named its store file, before launch first reads it.
+        input_.start(context, seed);
         if (application_) application_->initGLContextAttrs();
 
         engine::SdlRenderer::Options backend;
@@ -99,6 +114,7 @@ public:
         backend.mode = options_.headless ? (options_.software ? engine::SdlRenderer::Mode::Software
                                                               : engine::SdlRenderer::Mode::Headless)
                                          : engine::SdlRenderer::Mode::Window;
+        backend.title = kWindowTitle;
         backend.width = options_.width;
         backend.height = options_.height;
         auto renderer = engine::SdlRenderer::create(backend);
@@ -107,8 +123,8 @@ public:
         engine::SceneManager& scenes = context.sceneManager();
         scenes.setFrameSize(renderer_->frameSizeInPixels());
         scenes.setRenderBackend(std::move(renderer));
-        scenes.setOpenGLView(
-            engine::GLView::create(options_.headless ? "Marevelle (headless)" : "Marevelle"));
+        scenes.setOpenGLView(engine::GLView::create(
+            options_.headless ? std::string(kWindowTitle) + " (headless)" : kWindowTitle));
         scenes.setDrawingEnabled(true);
         engine::log("launcher: %s, %s renderer, %d x %d, assets %s",
                     options_.headless ? "headless" : "window", renderer_->rendererName().c_str(),
@@ -119,6 +135,10 @@ public:
         loop();
         if (!options_.screenshot.empty() && !writeFrame(*renderer_, options_.screenshot)) return 1;
         if (!options_.screenshot.empty()) engine::log("launcher: wrote %s", options_.screenshot.c_str());
+        if (std::string error; !input_.finish(&error)) {
+            engine::logError("launcher: %s", error.c_str());
+            return 1;
+        }
         context.audio().closeWavOutput();
         return 0;
     }
@@ -143,7 +163,9 @@ private:
     // Whether the run ends once the clock shows `frames` frames and `time` seconds.
     bool limitReachedAt(uint64_t frames, double time) const {
         if (options_.frames > 0 && frames >= options_.frames) return true;
-        return options_.seconds > 0 && time >= options_.seconds - 1e-9;
+        if (options_.seconds > 0) return time >= options_.seconds - 1e-9;
+        // A replay with no limit of its own lasts as long as the recorded run.
+        return options_.frames == 0 && input_.replaying() && frames >= input_.replayLength();
     }
     bool limitReached() const {
         const engine::SceneManager& scenes = const_cast<engine::Context&>(context_).sceneManager();
@@ -162,8 +184,11 @@ private:
             std::filesystem::create_directories(options_.shotsDirectory, error);
         }
         engine::FrameTimes frameTimes;
+        size_t nextTap = 0;
         while (!quit_ && !limitReached()) {
             if (!options_.headless) pollEvents();
+            input_.beforeFrame();
+            nextTap = playScriptedTaps(nextTap);
             const auto dt = static_cast<float>(scenes.getAnimationInterval());
             if (options_.noDraw) {
                 // The clock after this frame decides, exactly as the checks below will.
@@ -207,6 +232,18 @@ private:
             summary.frames, summary.worstMs, summary.p99Ms, summary.meanMs, summary.overBudget);
     }
 
+    // Taps whose time has come, from the index given; returns the index of the next one.
+    size_t playScriptedTaps(size_t next) {
+        engine::SceneManager& scenes = context_.sceneManager();
+        while (next < options_.taps.size() && options_.taps[next].time <= scenes.getGameTime() + 1e-9) {
+            const ScriptedTap& tap = options_.taps[next++];
+            const engine::Vec2 view = scenes.convertToView({tap.x, tap.y});
+            input_.feed(inputEvent(engine::InputKind::TouchBegan, view));
+            input_.feed(inputEvent(engine::InputKind::TouchEnded, view));
+        }
+        return next;
+    }
+
     // Window points to frame pixels (they differ on high-density screens).
     engine::Vec2 toView(int x, int y) const {
         int windowW = 1, windowH = 1;
@@ -219,20 +256,20 @@ private:
     void setBackground(bool background) {
         if (background == background_) return;
         background_ = background;
-        if (application_) {
-            if (background)
-                application_->applicationDidEnterBackground();
-            else
-                application_->applicationWillEnterForeground();
-        } else if (background) {
-            context_.sceneManager().pause();
-        } else {
-            context_.sceneManager().resume();
-        }
+        input_.feed(inputEvent(background ? engine::InputKind::Background : engine::InputKind::Foreground));
+    }
+
+    static engine::InputEvent inputEvent(engine::InputKind kind, engine::Vec2 view = {},
+                                         engine::KeyCode key = engine::KeyCode::None) {
+        engine::InputEvent event;
+        event.kind = kind;
+        event.view = view;
+        event.key = key;
+        return event;
     }
 
     void pollEvents() {
-        engine::EventDispatcher& events = context_.events();
+        using engine::InputKind;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
@@ -242,27 +279,31 @@ private:
                 case SDL_MOUSEBUTTONDOWN:
                     if (event.button.button == SDL_BUTTON_LEFT) {
                         mouseDown_ = true;
-                        events.touchBegan(toView(event.button.x, event.button.y));
+                        input_.feed(
+                            inputEvent(InputKind::TouchBegan, toView(event.button.x, event.button.y)));
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (mouseDown_) events.touchMoved(toView(event.motion.x, event.motion.y));
+                    if (mouseDown_)
+                        input_.feed(
+                            inputEvent(InputKind::TouchMoved, toView(event.motion.x, event.motion.y)));
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                         mouseDown_ = false;
-                        events.touchEnded(toView(event.button.x, event.button.y));
+                        input_.feed(
+                            inputEvent(InputKind::TouchEnded, toView(event.button.x, event.button.y)));
                     }
                     break;
                 case SDL_KEYDOWN:
                     if (!event.key.repeat) {
                         if (const auto key = backKeyFor(event.key.keysym.sym); key != engine::KeyCode::None)
-                            events.keyPressed(key);
+                            input_.feed(inputEvent(InputKind::KeyPressed, {}, key));
                     }
                     break;
                 case SDL_KEYUP:
                     if (const auto key = backKeyFor(event.key.keysym.sym); key != engine::KeyCode::None)
-                        events.keyReleased(key);
+                        input_.feed(inputEvent(InputKind::KeyReleased, {}, key));
                     break;
                 case SDL_WINDOWEVENT:
                     windowEvent(event.window);
@@ -291,7 +332,7 @@ private:
         }
     }
 
-    const LauncherOptions& options_;
+    LauncherOptions options_;  // a replay replaces its seed, frame size, language and data folder
     ApplicationFactory factory_;
     engine::Context context_;
     engine::SdlRenderer* renderer_ = nullptr;  // owned by the scene manager
@@ -299,12 +340,13 @@ private:
     bool quit_ = false;
     bool mouseDown_ = false;
     bool background_ = false;
+    InputSession input_;
 };
 
 }  // namespace
 
-int runLauncher(const LauncherOptions& options, ApplicationFactory factory) {
-    Session session(options, factory);
+int runLauncher(const LauncherOptions& options, ApplicationFactory factory, ShellHooks shell) {
+    Session session(options, factory, std::move(shell));
     return session.run();
 }
 

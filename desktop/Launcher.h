@@ -3,6 +3,7 @@
 // Depends on: the engine, desktop/LauncherOptions.
 #pragma once
 
+#include "InputSession.h"
 #include "LauncherOptions.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ namespace marevelle::desktop {
 using ApplicationFactory = engine::Application* (*)();
 
 // Runs until the time or frame limit, the window closes, or the application gives up; the exit code.
-int runLauncher(const LauncherOptions& options, ApplicationFactory factory);
+// The shell hooks let --record and --replay reach the Java shell's callbacks.
+int runLauncher(const LauncherOptions& options, ApplicationFactory factory, ShellHooks shell = {});
 
 }  // namespace marevelle::desktop

@@ -1,6 +1,7 @@
 // Depends on: nothing but the standard library.
 #include "LauncherOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -30,6 +31,21 @@ bool parseSize(const std::string& text, int& width, int& height) {
     if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
+    return true;
+}
+
+// "T:X,Y" with non-negative numbers.
+bool parseTap(const std::string& text, ScriptedTap& tap) {
+    const size_t colon = text.find(':');
+    const size_t comma = text.find(',', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || comma == std::string::npos) return false;
+    double time = 0, x = 0, y = 0;
+    if (!parseDouble(text.substr(0, colon), time) ||
+        !parseDouble(text.substr(colon + 1, comma - colon - 1), x) ||
+        !parseDouble(text.substr(comma + 1), y)) {
+        return false;
+    }
+    tap = {time, static_cast<float>(x), static_cast<float>(y)};
     return true;
 }
 
@@ -107,10 +123,25 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
         } else if (name == "--trace") {
             if (!value(options.traceFile) || options.traceFile.empty())
                 return fail("--trace needs a file name");
+        } else if (name == "--tap") {
+            ScriptedTap tap;
+            if (!value(text) || !parseTap(text, tap))
+                return fail("--tap needs T:X,Y (seconds, design points)");
+            options.taps.push_back(tap);
+        } else if (name == "--record") {
+            if (!value(options.recordFile) || options.recordFile.empty())
+                return fail("--record needs a file name");
+        } else if (name == "--replay") {
+            if (!value(options.replayFile) || options.replayFile.empty())
+                return fail("--replay needs a file name");
         } else {
             return fail("unknown option " + name + " (try --help)");
         }
     }
+    std::stable_sort(options.taps.begin(), options.taps.end(),
+                     [](const ScriptedTap& a, const ScriptedTap& b) { return a.time < b.time; });
+    if (!options.recordFile.empty() && !options.replayFile.empty())
+        return fail("--record and --replay cannot be used together");
     return options;
 }
 
@@ -135,6 +166,12 @@ std::string launcherUsage() {
            "  --lang CODE        the device language code (default: from the locale)\n"
            "  --audio-out FILE   write the sound mix to a WAV file\n"
            "  --trace FILE       write the event trace to a file\n"
+           "  --tap T:X,Y        tap the design point (X, Y), origin lower left, at T s of game time\n"
+           "                     (repeatable)\n"
+           "  --record FILE      write every input of the run (with seed, frame size, language and the\n"
+           "                     starting store) to FILE, to be played back with --replay\n"
+           "  --replay FILE      play a recorded run back: same seed, size, language, store and input\n"
+           "                     (in a data folder of its own); runs as long as the recording\n"
            "  --software         draw with SDL's software renderer (headless)\n"
            "  --java-shell[=CP]  start a Java VM with the desktop shell (or the classes on CP)\n"
            "  --demo             show the engine's demo scene instead of the game\n";

@@ -9,6 +9,13 @@
 
 namespace marevelle::desktop {
 
+// A scripted tap: at `time` seconds of game time, down and up at a design point (origin lower left).
+struct ScriptedTap {
+    double time = 0;
+    float x = 0;
+    float y = 0;
+};
+
 struct LauncherOptions {
     bool headless = false;
     bool noDraw = false;         // headless, drawing only the frames that are saved
@@ -30,6 +37,9 @@ struct LauncherOptions {
     std::string language;  // device language code; empty: from the environment
     std::string audioOut;  // WAV file of the mix
     std::string traceFile;
+    std::vector<ScriptedTap> taps;  // earliest first
+    std::string recordFile;         // write every input event of the run here
+    std::string replayFile;         // play a recorded run back
     bool help = false;
 };
 

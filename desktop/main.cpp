@@ -8,6 +8,7 @@
 #include "JavaShellHost.h"
 #include "Launcher.h"
 #include "MarevelleMain.h"
+#include "ShellCallbacks.h"
 
 int main(int argc, char** argv) {
     using namespace marevelle::desktop;
@@ -40,5 +41,13 @@ int main(int argc, char** argv) {
         if (!StartJavaShell(classPath)) std::fprintf(stderr, "marevelle: the Java shell did not start\n");
     }
     // The same start hook the Android glue calls; the environment is not used.
-    return runLauncher(*options, [] { return marevelle_app_init(nullptr); });
+    ShellHooks shell;
+    shell.deliver = [](const std::string& name, const std::string& argument) {
+        DeliverShellCallback(name, argument);
+    };
+    shell.observe = [](engine::ShellCallbackHandler observer) {
+        SetShellCallbackObserver(std::move(observer));
+    };
+    return runLauncher(
+        *options, [] { return marevelle_app_init(nullptr); }, std::move(shell));
 }

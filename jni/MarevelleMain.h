@@ -9,7 +9,12 @@ namespace engine {
 class Application;
 }
 
-// Makes the single GameApplication (the environment is not used) and returns it; the platform keeps it.
+// The names the game hands to the engine at start: its debug log's tag and its store's file name.
+inline constexpr const char* kGameLogTag = "marevelle";
+inline constexpr const char* kGameStoreFileName = "marevelle.plist";
+
+// Hands the game's names to the current engine context, then makes the single GameApplication (the
+// environment is not used) and returns it; the platform keeps it.
 extern "C" engine::Application* marevelle_app_init(JNIEnv* env);
 
 // Hands the shell's VM to the game and registers the shell's native callbacks with it.

@@ -21,28 +21,57 @@ std::string toString(JNIEnv* env, jstring text) {
     return copy;
 }
 
+ShellCallbackObserver& observer() {
+    static ShellCallbackObserver instance;
+    return instance;
+}
+
+void fromShell(const std::string& name, const std::string& argument) {
+    if (observer()) observer()(name, argument);
+    DeliverShellCallback(name, argument);
+}
+
 }  // namespace
+
+bool DeliverShellCallback(const std::string& name, const std::string& argument) {
+    if (name == "ScaleMyView") {
+        demoClass::ScaleMyView(argument);
+    } else if (name == "isAdColonyAdAvailable") {
+        demoClass::isAdColonyAdAvailable();
+    } else if (name == "AdColonyVideoShown") {
+        demoClass::AdColonyVideoShown();
+    } else if (name == "saveShareCallback") {
+        demoClass::saveShareCallback();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SetShellCallbackObserver(ShellCallbackObserver callback) {
+    observer() = std::move(callback);
+}
 
 extern "C" {
 
 JNIEXPORT void JNICALL Java_org_marevelle_shell_JniBridge_ScaleMyView(JNIEnv* env, jclass /*bridge*/,
                                                                       jstring size) {
-    demoClass::ScaleMyView(toString(env, size));
+    fromShell("ScaleMyView", toString(env, size));
 }
 
 JNIEXPORT void JNICALL Java_org_marevelle_shell_JniBridge_isAdColonyAdAvailable(JNIEnv* /*env*/,
                                                                                 jclass /*bridge*/) {
-    demoClass::isAdColonyAdAvailable();
+    fromShell("isAdColonyAdAvailable", {});
 }
 
 JNIEXPORT void JNICALL Java_org_marevelle_shell_JniBridge_AdColonyVideoShown(JNIEnv* /*env*/,
                                                                              jclass /*bridge*/) {
-    demoClass::AdColonyVideoShown();
+    fromShell("AdColonyVideoShown", {});
 }
 
 JNIEXPORT void JNICALL Java_org_marevelle_shell_JniBridge_saveShareCallback(JNIEnv* /*env*/,
                                                                             jclass /*bridge*/) {
-    demoClass::saveShareCallback();
+    fromShell("saveShareCallback", {});
 }
 
 }  // extern "C"

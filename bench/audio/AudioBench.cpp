@@ -10,6 +10,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/Mixer.h"
 #include "engine/context/Context.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 

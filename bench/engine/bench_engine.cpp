@@ -5,6 +5,8 @@
 //    fixed costs (the silent audio mix above all) weigh on small N; "ns_per_action" per running action;
 //  - ActionStep: the action manager's step alone, on the same scene: "ns_per_action" is what one running
 //    action costs, whatever N.
+// Cost of one touch move in a scene of N nodes whose layer listens to the touch (the time per
+// iteration; counter "nodes"): what a drag pays on every move event.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +15,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/director/SceneManager.h"
 #include "engine/harness/Harness.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 
 namespace {
@@ -58,6 +61,31 @@ void BM_ActionStep(benchmark::State& state) {
     reportPerAction(state, nodes);
 }
 BENCHMARK(BM_ActionStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_TouchMove(benchmark::State& state) {
+    const auto nodes = static_cast<int>(state.range(0));
+    testing::Harness harness;
+    Scene* scene = Scene::create();
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    for (int i = 0; i < nodes; ++i) layer->addChild(Node::create(), i % 7);
+    auto* listener = TouchListener::create();
+    int moves = 0;
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchMoved = [&moves](Touch*, Event*) { ++moves; };
+    harness.engine().events().addEventListenerWithSceneGraphPriority(listener, layer);
+    harness.runScene(scene);
+    harness.advanceFrames(2);
+    harness.touchDown({100, 100});
+    float x = 100;
+    for (auto _ : state) {
+        x = x > 900 ? 100 : x + 1;
+        harness.touchMove({x, 200});
+    }
+    benchmark::DoNotOptimize(moves);
+    state.counters["nodes"] = nodes;
+}
+BENCHMARK(BM_TouchMove)->Arg(100)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,10 +9,11 @@ namespace {
 TEST(LauncherOptions, ReadsEveryOption) {
     std::string error;
     const auto options = parseLauncherOptions(
-        {"--headless",  "--seconds", "2.5",     "--frames", "90",         "--screenshot", "a.png",
-         "--shots",     "dir",       "--every", "0.5",      "--data-dir", "data",         "--assets",
-         "pkg",         "--seed",    "7",       "--size",   "1280x800",   "--lang",       "fr",
-         "--audio-out", "mix.wav",   "--trace", "t.txt",    "--software", "--demo",       "--frame-stats"},
+        {"--headless", "--seconds",  "2.5",    "--frames",    "90",        "--screenshot",
+         "a.png",      "--shots",    "dir",    "--every",     "0.5",       "--data-dir",
+         "data",       "--assets",   "pkg",    "--seed",      "7",         "--size",
+         "1280x800",   "--lang",     "fr",     "--audio-out", "mix.wav",   "--trace",
+         "t.txt",      "--software", "--demo", "--record",    "run.replay", "--frame-stats"},
         &error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -31,6 +32,7 @@ TEST(LauncherOptions, ReadsEveryOption) {
     EXPECT_EQ(options->traceFile, "t.txt");
     EXPECT_TRUE(options->software);
     EXPECT_TRUE(options->demo);
+    EXPECT_EQ(options->recordFile, "run.replay");
     EXPECT_TRUE(options->frameStats);
     EXPECT_FALSE(options->noDraw);
     const auto noDraw = parseLauncherOptions({"--no-draw"}, &error);
@@ -50,11 +52,26 @@ TEST(LauncherOptions, DefaultsPlayInAWindowWithoutLimits) {
     EXPECT_EQ(options->height, 768);
 }
 
+TEST(LauncherOptions, ScriptedTapsComeEarliestFirst) {
+    std::string error;
+    const auto options = parseLauncherOptions({"--tap", "12.5:182,299", "--tap", "9:396,480"}, &error);
+    ASSERT_TRUE(options) << error;
+    ASSERT_EQ(options->taps.size(), 2u);
+    EXPECT_EQ(options->taps[0].time, 9.0);
+    EXPECT_EQ(options->taps[0].x, 396.0f);
+    EXPECT_EQ(options->taps[1].time, 12.5);
+    EXPECT_EQ(options->taps[1].y, 299.0f);
+}
+
 TEST(LauncherOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--seconds"},      {"--seconds", "-1"}, {"--seconds", "abc"}, {"--frames", "1.5"},
-        {"--size", "1024"}, {"--size", "0x768"}, {"--size", "10x10"},  {"--every", "0"},
-        {"--seed", "x"},    {"--bogus"},         {"--screenshot"},     {"--lang", ""},
+        {"--seconds"},       {"--seconds", "-1"}, {"--seconds", "abc"},
+        {"--frames", "1.5"}, {"--size", "1024"},  {"--size", "0x768"},
+        {"--size", "10x10"}, {"--every", "0"},    {"--seed", "x"},
+        {"--bogus"},         {"--screenshot"},    {"--lang", ""},
+        {"--record"},        {"--replay", ""},    {"--record", "a", "--replay", "b"},
+        {"--tap", "9"},      {"--tap", "9:1"},    {"--tap", "x:1,2"},
+        {"--tap", "-1:1,2"},
     };
     for (const auto& arguments : bad) {
         std::string error;

@@ -11,9 +11,6 @@ constexpr double kEps = kActionTimeEpsilon;
 // Zero-length rounds of a repeat done in one update, so a huge count cannot stall a frame.
 constexpr uint64_t kMaxInstantRoundsPerUpdate = 10000;
 
-double timeAt(float t, double duration) {
-    return t >= 1.0f ? duration : static_cast<double>(t) * duration;
-}
 }  // namespace
 
 // --- Sequence ------------------------------------------------------------------------------------
@@ -32,6 +29,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
         if (!action) continue;
         action->retain();
         adopt(action);
+        if (action->durationSeconds() > 0) lastTimed_ = actions_.size();
         actions_.push_back(action);
         starts_.push_back(total);
         total += action->durationSeconds();
@@ -51,7 +49,10 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::update(float t) {
-    const double time = timeAt(t, duration_);
+    // Under an overshooting ease t leaves 0..1: the step the time is clamped into takes what lies
+    // outside, and the last step with a duration stays current until the ease comes back to 1.
+    const double time = static_cast<double>(t) * duration_;
+    const double within = std::clamp(time, 0.0, duration_);
     while (current_ < actions_.size() && !isAborted()) {
         FiniteTimeAction* child = actions_[current_];
         if (!currentStarted_) {
@@ -60,7 +61,8 @@ void Sequence::update(float t) {
         }
         const double start = starts_[current_];
         const double length = child->durationSeconds();
-        if (time + kEps >= start + length) {
+        const bool holdsOvershoot = t > 1.0f && current_ == lastTimed_;
+        if (within + kEps >= start + length && !holdsOvershoot) {
             child->update(1.0f);
             if (isAborted()) return;
             child->stop();
@@ -68,7 +70,7 @@ void Sequence::update(float t) {
             currentStarted_ = false;
             continue;
         }
-        child->update(static_cast<float>((time - start) / length));
+        if (length > 0) child->update(static_cast<float>((time - start) / length));
         return;
     }
 }
@@ -110,18 +112,23 @@ void Spawn::startWithTarget(Node* target) {
 }
 
 void Spawn::update(float t) {
-    const double time = timeAt(t, duration_);
+    // Under an overshooting ease the children that last the whole spawn take what lies outside 0..1.
+    const double time = static_cast<double>(t) * duration_;
+    const double within = std::clamp(time, 0.0, duration_);
     for (size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) continue;
         const double length = actions_[i]->durationSeconds();
-        const bool done = time + kEps >= length;
-        actions_[i]->update(done ? 1.0f : static_cast<float>(time / length));
-        if (isAborted()) return;
-        if (done) {
+        const bool holdsOvershoot = t > 1.0f && length > 0 && length + kEps >= duration_;
+        if (within + kEps >= length && !holdsOvershoot) {
+            actions_[i]->update(1.0f);
+            if (isAborted()) return;
             finished_[i] = true;
             actions_[i]->stop();
             if (isAborted()) return;
+            continue;
         }
+        actions_[i]->update(static_cast<float>(time / length));
+        if (isAborted()) return;
     }
 }
 
@@ -186,12 +193,14 @@ void Repeat::update(float t) {
         finishIterationsUpTo(std::min(times_, completed_ + kMaxInstantRoundsPerUpdate));
         return;
     }
-    const double time = timeAt(t, duration_);
-    const auto reached = static_cast<uint64_t>(std::floor((time + kEps) / length));
-    finishIterationsUpTo(std::min(times_, reached));
+    // Under an overshooting ease the first round takes what lies below 0, the last what lies above 1.
+    const double time = static_cast<double>(t) * duration_;
+    const double within = std::clamp(time, 0.0, duration_);
+    uint64_t reached = std::min(times_, static_cast<uint64_t>(std::floor((within + kEps) / length)));
+    if (t > 1.0f) reached = std::min(reached, times_ - 1);
+    finishIterationsUpTo(reached);
     if (completed_ < times_ && !isAborted()) {
-        const double local = (time - static_cast<double>(completed_) * length) / length;
-        inner_->update(static_cast<float>(std::clamp(local, 0.0, 1.0)));
+        inner_->update(static_cast<float>((time - static_cast<double>(completed_) * length) / length));
     }
 }
 
@@ -262,13 +271,8 @@ void EaseAction::startWithTarget(Node* target) {
 }
 
 void EaseAction::update(float t) {
-    if (t <= 0.0f) {
-        inner_->update(0.0f);
-    } else if (t >= 1.0f) {
-        inner_->update(1.0f);
-    } else {
-        inner_->update(ease(t));
-    }
+    // Outside 0..1 (an outer ease overshooting) the time passes through unchanged.
+    inner_->update(t > 0.0f && t < 1.0f ? ease(t) : t);
 }
 
 void EaseAction::stop() {

@@ -1,5 +1,9 @@
 // Actions made of actions: sequence, spawn, repeat, repeat forever, and the easing wrappers.
 // Containers retain their children and stop calling them the moment the whole tree is dropped.
+// Under an ease that overshoots (back-out, back-in) a container is updated outside 0..1 and passes the
+// overshoot on as a single action under that ease would take it: a sequence to the step it is in (the
+// last step with a duration past the end, the first one before the start), a spawn to the children
+// that last as long as it does, a repeat to its first or last round.
 // Depends on: actions/Action.
 #pragma once
 
@@ -26,6 +30,7 @@ public:
 private:
     std::vector<FiniteTimeAction*> actions_;
     std::vector<double> starts_;
+    size_t lastTimed_ = 0;  // the last step with a duration
     size_t current_ = 0;
     bool currentStarted_ = false;
 };

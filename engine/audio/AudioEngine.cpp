@@ -32,10 +32,18 @@ unsigned takeEffectId() {
     return id;
 }
 
-template <class MakeText>
-void trace(MakeText makeText) {
+template <class MakeEvent>
+void trace(MakeEvent makeEvent) {
     Context* context = Context::currentOrNull();
-    if (context && context->trace().enabled()) context->trace().record(makeText());
+    if (context && context->trace().enabled()) context->trace().record(makeEvent());
+}
+
+TraceEvent effectStop(unsigned id, const char* by) {
+    return TraceEvent("effect stop").add("id", id).add("by", by);
+}
+
+TraceEvent musicStop(const std::string& file, const char* by) {
+    return TraceEvent("music stop").add("file", file).add("by", by);
 }
 
 float clampVolume(float volume) {
@@ -122,10 +130,9 @@ bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         voices_.push_back(std::move(voice));
     }
     feedMusic(kMusicSliceFrames, kMusicSliceFrames);
-    if (replaced)
-        trace([&] { return formatString("music stop file=\"%s\" by=replace", musicFile_.c_str()); });
+    if (replaced) trace([&] { return musicStop(musicFile_, "replace"); });
     musicFile_ = file;
-    trace([&] { return formatString("music start file=\"%s\" loop=%d", file.c_str(), loop ? 1 : 0); });
+    trace([&] { return TraceEvent("music start").add("file", file).add("loop", loop); });
     return true;
 }
 
@@ -138,8 +145,7 @@ void AudioEngine::stopBackgroundMusic() {
         std::lock_guard lock(mutex_);
         removed = std::erase_if(voices_, [](const Voice& v) { return v.music; });
     }
-    if (removed > 0)
-        trace([&] { return formatString("music stop file=\"%s\" by=stop", musicFile_.c_str()); });
+    if (removed > 0) trace([&] { return musicStop(musicFile_, "stop"); });
 }
 
 void AudioEngine::pauseBackgroundMusic() {
@@ -151,7 +157,7 @@ void AudioEngine::pauseBackgroundMusic() {
             if (voice.music && !voice.paused) paused = voice.paused = true;
         }
     }
-    if (paused) trace([] { return std::string("music pause"); });
+    if (paused) trace([] { return TraceEvent("music pause"); });
 }
 
 void AudioEngine::resumeBackgroundMusic() {
@@ -166,7 +172,7 @@ void AudioEngine::resumeBackgroundMusic() {
             }
         }
     }
-    if (resumed) trace([] { return std::string("music resume"); });
+    if (resumed) trace([] { return TraceEvent("music resume"); });
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
@@ -181,7 +187,7 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
         std::lock_guard lock(mutex_);
         levels_.music = level;
     }
-    trace([&] { return formatString("volume music %g", static_cast<double>(level)); });
+    trace([&] { return TraceEvent("volume music").add("level", level); });
 }
 
 float AudioEngine::getBackgroundMusicVolume() const {
@@ -207,9 +213,7 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
         std::lock_guard lock(mutex_);
         voices_.push_back(std::move(voice));
     }
-    trace([&] {
-        return formatString("effect start id=%u file=\"%s\" loop=%d", id, file.c_str(), loop ? 1 : 0);
-    });
+    trace([&] { return TraceEvent("effect start").add("id", id).add("file", file).add("loop", loop); });
     return id;
 }
 
@@ -221,7 +225,7 @@ void AudioEngine::stopEffect(unsigned id) {
         std::lock_guard lock(mutex_);
         removed = std::erase_if(voices_, [id](const Voice& v) { return !v.music && v.id == id; });
     }
-    if (removed > 0) trace([&] { return formatString("effect stop id=%u by=stop", id); });
+    if (removed > 0) trace([&] { return effectStop(id, "stop"); });
 }
 
 void AudioEngine::stopAllEffects() {
@@ -234,7 +238,7 @@ void AudioEngine::stopAllEffects() {
         }
         std::erase_if(voices_, [](const Voice& v) { return !v.music; });
     }
-    for (unsigned id : stopped) trace([&] { return formatString("effect stop id=%u by=stopAll", id); });
+    for (unsigned id : stopped) trace([&] { return effectStop(id, "stopAll"); });
 }
 
 void AudioEngine::pauseAllEffects() {
@@ -245,7 +249,7 @@ void AudioEngine::pauseAllEffects() {
             if (!voice.music) voice.paused = true;
         }
     }
-    trace([] { return std::string("effects pause"); });
+    trace([] { return TraceEvent("effects pause"); });
 }
 
 void AudioEngine::resumeAllEffects() {
@@ -256,7 +260,7 @@ void AudioEngine::resumeAllEffects() {
             if (!voice.music) voice.paused = false;
         }
     }
-    trace([] { return std::string("effects resume"); });
+    trace([] { return TraceEvent("effects resume"); });
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
@@ -265,7 +269,7 @@ void AudioEngine::setEffectsVolume(float volume) {
         std::lock_guard lock(mutex_);
         levels_.effects = level;
     }
-    trace([&] { return formatString("volume effects %g", static_cast<double>(level)); });
+    trace([&] { return TraceEvent("volume effects").add("level", level); });
 }
 
 float AudioEngine::getEffectsVolume() const {
@@ -373,9 +377,9 @@ void AudioEngine::takeMixEvents() {
 void AudioEngine::traceEnded(const std::vector<Ended>& ended) {
     for (const Ended& end : ended) {
         if (end.music) {
-            trace([&] { return formatString("music stop file=\"%s\" by=end", musicFile_.c_str()); });
+            trace([&] { return musicStop(musicFile_, "end"); });
         } else {
-            trace([&] { return formatString("effect stop id=%u by=end", end.id); });
+            trace([&] { return effectStop(end.id, "end"); });
         }
     }
 }

@@ -1,30 +1,35 @@
+// The context's maker: the one place that builds and tears down every service.
+// Depends on: every engine module below it.
 #include "engine/context/Context.h"
 
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/SceneManager.h"
+#include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/render/Texture.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/skeleton/SkeletonLoader.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
 
-namespace {
-Context* current = nullptr;
-}
-
 Context::Context() {
-    if (current) logError("a second engine context was made while one exists; the newest one is current");
-    current = this;
+    if (currentOrNull())
+        logError("a second engine context was made while one exists; the newest one is current");
+    setCurrent(this);
     random_.seed(Random::systemSeed());
-    files_.setSearchPaths({MARVELLE_ASSETS_DIR});
+    files_ = std::make_unique<FileUtils>();
+    deviceLanguage_ = std::make_unique<DeviceLanguage>();
     scheduler_ = std::make_unique<Scheduler>();
     actions_ = std::make_unique<ActionManager>();
     events_ = std::make_unique<EventDispatcher>();
     sceneManager_ = std::make_unique<SceneManager>();
+    sceneHost_ = sceneManager_.get();
     textures_ = std::make_unique<TextureCache>();
-    audio_ = std::make_unique<AudioEngine>(files_);
+    audio_ = std::make_unique<AudioEngine>(*files_);
+    skeletonDataCache_ = std::make_unique<SkeletonDataCache>();
 }
 
 Context::~Context() {
@@ -35,7 +40,8 @@ Context::~Context() {
     actions_->removeAllActions();
     pool_.drain();
     // From here on nothing is current: late destructors skip the services being torn down.
-    if (current == this) current = nullptr;
+    if (currentOrNull() == this) setCurrent(nullptr);
+    sceneHost_ = nullptr;
     sceneManager_.reset();
     actions_.reset();
     events_.reset();
@@ -44,19 +50,11 @@ Context::~Context() {
 
 KeyValueStore& Context::store() {
     if (!store_) {
-        const std::string folder = files_.getWritablePath();
-        std::string path = folder.empty() ? std::string() : folder + std::string(kStoreFileName);
+        const std::string folder = files_->getWritablePath();
+        std::string path = folder.empty() ? std::string() : folder + storeFileName_;
         store_ = std::make_unique<KeyValueStore>(std::move(path));
     }
     return *store_;
-}
-
-Context* Context::currentOrNull() {
-    return current;
-}
-
-Context& context() {
-    return *current;
 }
 
 }  // namespace engine

@@ -1,24 +1,29 @@
+// Depends on: the engine context, the log.
 #include "engine/director/Application.h"
 
+#include "engine/context/Context.h"
 #include "engine/log/Log.h"
 
 namespace engine {
 
-namespace {
-Application* instance = nullptr;
-}
-
 Application::Application() {
-    if (instance) logError("a second application was made; the newest one is used");
-    instance = this;
+    Context* context = Context::currentOrNull();
+    if (!context) {
+        logError("an application was made with no engine context; it is not registered");
+        return;
+    }
+    if (context->application()) logError("a second application was made; the newest one is used");
+    context->setApplication(this);
 }
 
 Application::~Application() {
-    if (instance == this) instance = nullptr;
+    Context* context = Context::currentOrNull();
+    if (context && context->application() == this) context->setApplication(nullptr);
 }
 
 Application* Application::getInstance() {
-    return instance;
+    Context* context = Context::currentOrNull();
+    return context ? context->application() : nullptr;
 }
 
 }  // namespace engine

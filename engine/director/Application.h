@@ -1,6 +1,7 @@
 // The application the engine runs: the game derives from it. The platform (launcher, Android glue or
 // harness) calls launch once, then background and foreground as the app leaves and returns.
-// Depends on: nothing.
+// It registers itself with the current engine context, which knows it as its application.
+// Depends on: the engine context.
 #pragma once
 
 namespace engine {
@@ -12,7 +13,7 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // The single application, or null before one is made.
+    // The current context's application, or null before one is made (or with no context).
     static Application* getInstance();
 
     // Asked before the GL surface is made.

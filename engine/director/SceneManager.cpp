@@ -15,14 +15,18 @@
 namespace engine {
 
 namespace {
+std::string className(const Node& node) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(node).name();
+    std::free(demangled);
+    return name;
+}
+
 // The class name of a scene's content (the layer a createScene wrapped), for the trace.
 std::string sceneLabel(const Scene& scene) {
     const Node* shown = scene.getChildren().empty() ? &scene : scene.getChildren().front();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(*shown).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(*shown).name();
-    std::free(demangled);
-    return name;
+    return className(*shown);
 }
 }  // namespace
 
@@ -106,9 +110,14 @@ void SceneManager::setNextScene() {
     const bool incomingIsTransition = dynamic_cast<TransitionScene*>(incoming) != nullptr;
     Trace& trace = context().trace();
     if (trace.enabled()) {
-        const auto* transition = dynamic_cast<TransitionScene*>(incoming);
-        trace.record(transition ? "transition started " + sceneLabel(*transition->getInScene())
-                                : "scene replaced " + sceneLabel(*incoming));
+        if (const auto* transition = dynamic_cast<TransitionScene*>(incoming)) {
+            trace.record(TraceEvent("transition started")
+                             .add("scene", sceneLabel(*transition->getInScene()))
+                             .add("type", className(*transition))
+                             .add("seconds", transition->getDuration()));
+        } else {
+            trace.record(TraceEvent("scene replaced").add("scene", sceneLabel(*incoming)));
+        }
     }
     Scene* old = running_;
     running_ = incoming;

@@ -16,6 +16,7 @@
 #include "engine/base/Ref.h"
 #include "engine/director/GLView.h"
 #include "engine/scene/DrawList.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -23,10 +24,10 @@ class Scene;
 class Node;
 class RenderBackend;
 
-class SceneManager {
+class SceneManager : public SceneHost {
 public:
     SceneManager();
-    ~SceneManager();
+    virtual ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
@@ -52,13 +53,13 @@ public:
     void setDesignResolutionSize(float width, float height);
     Size getDesignResolutionSize() const { return designSize_; }
     // The size scenes lay out in: the design size once set, else the frame size.
-    Size getWinSize() const;
+    Size getWinSize() const override;
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return {}; }
     // Frame pixels per design point, x and y.
     Vec2 getFitScale() const;
     // View coordinates (frame pixels, origin top left) to GL coordinates (design points, origin bottom left).
-    Vec2 convertToGL(Vec2 view) const;
+    Vec2 convertToGL(Vec2 view) const override;
     // The inverse of convertToGL.
     Vec2 convertToView(Vec2 gl) const;
 
@@ -93,7 +94,7 @@ public:
     void visitInto(Node& root, DrawList& list);
 
     // The scene roots input is delivered to, in draw order.
-    std::vector<Node*> inputRoots() const;
+    std::vector<Node*> inputRoots() const override;
 
 private:
     void setNextScene();

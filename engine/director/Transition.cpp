@@ -1,5 +1,7 @@
 #include "engine/director/Transition.h"
 
+#include <algorithm>
+
 #include "engine/actions/Containers.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -48,7 +50,7 @@ void TransitionScene::finish() {
     finished_ = true;
     hideOutShowIn();
     Trace& trace = context().trace();
-    if (trace.enabled()) trace.record("transition finished");
+    if (trace.enabled()) trace.record(TraceEvent("transition finished"));
     context().sceneManager().replaceScene(in_);
 }
 
@@ -89,6 +91,11 @@ void TransitionScene::collectDrawOrder(std::vector<Node*>& out) {
     (inSceneOnTop() ? out_ : in_)->collectDrawOrder(out);
     (inSceneOnTop() ? in_ : out_)->collectDrawOrder(out);
     Scene::collectDrawOrder(out);
+}
+
+uint64_t TransitionScene::drawOrderStamp() const {
+    // Stamps only grow: the largest changes whenever any of the three trees changes.
+    return std::max({Scene::drawOrderStamp(), in_->drawOrderStamp(), out_->drawOrderStamp()});
 }
 
 TransitionFade* TransitionFade::create(float seconds, Scene* incoming, Color3B color) {

@@ -30,6 +30,8 @@ public:
     void cleanup() override;
     void draw(DrawList& list, const AffineTransform& nodeToWorld) override;
     void collectDrawOrder(std::vector<Node*>& out) override;
+    // Covers the incoming and outgoing scenes too.
+    uint64_t drawOrderStamp() const override;
 
 protected:
     // Whether the incoming scene draws above the outgoing one.

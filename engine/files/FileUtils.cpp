@@ -39,7 +39,7 @@ std::optional<std::string> FileUtils::readFile(const std::string& name) const {
 }
 
 std::string FileUtils::getWritablePath() const {
-    std::string folder = writablePath_.empty() ? defaultDataDirectory() : writablePath_;
+    std::string folder = writablePath_.empty() ? defaultDataDirectory("engine") : writablePath_;
     std::error_code error;
     fs::create_directories(folder, error);
     if (!fs::is_directory(folder, error)) return {};
@@ -47,11 +47,12 @@ std::string FileUtils::getWritablePath() const {
     return folder;
 }
 
-std::string defaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/marevelle";
+std::string defaultDataDirectory(std::string_view app) {
+    const std::string name(app);
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + name;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/marevelle";
-    return "marevelle-data";
+        return std::string(home) + "/.local/share/" + name;
+    return name + "-data";
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -24,7 +25,8 @@ public:
     // The whole file (asset name or path), or nothing when it cannot be read.
     std::optional<std::string> readFile(const std::string& name) const;
 
-    // The data directory, where the store and saved files live; set by the launcher or the harness.
+    // The data directory, where the store and saved files live; set by the launcher or the harness
+    // (unset: the default data directory of "engine").
     void setWritablePath(const std::string& path) { writablePath_ = path; }
     // The writable directory with a trailing '/', created on demand; empty when it cannot be made.
     std::string getWritablePath() const;
@@ -34,7 +36,8 @@ private:
     std::string writablePath_;
 };
 
-// The user's XDG data directory for the game ($XDG_DATA_HOME/marevelle or ~/.local/share/marevelle).
-std::string defaultDataDirectory();
+// The user's XDG data directory for an app ($XDG_DATA_HOME/<app> or ~/.local/share/<app>; "<app>-data"
+// when neither is set); `app` is one folder name.
+std::string defaultDataDirectory(std::string_view app);
 
 }  // namespace engine

@@ -53,6 +53,30 @@ void Harness::advance(double seconds) {
     advanceFrames(static_cast<int>(std::lround(seconds * 60.0)));
 }
 
+bool Harness::advanceUntil(const std::function<bool()>& done, double limitSeconds) {
+    const long limit = std::lround(limitSeconds * 60.0);
+    for (long i = 0; !done(); ++i) {
+        if (i >= limit) return false;
+        advanceFrames(1);
+    }
+    return true;
+}
+
+std::optional<TraceLine> Harness::advanceUntilTraced(const TracePattern& pattern, double limitSeconds) {
+    const Trace& lines = trace();
+    size_t from = lines.lines().size();
+    size_t found = Trace::npos;
+    advanceUntil(
+        [&] {
+            found = lines.find(pattern, from);
+            from = lines.lines().size();
+            return found != Trace::npos;
+        },
+        limitSeconds);
+    if (found == Trace::npos) return std::nullopt;
+    return lines.lines()[found];
+}
+
 uint64_t Harness::frame() const {
     return const_cast<Context&>(context_).sceneManager().getTotalFrames();
 }

@@ -5,12 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/context/Context.h"
+#include "engine/files/FileUtils.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -51,6 +55,12 @@ public:
     void advanceFrames(int frames);
     // Steps round(seconds * 60) frames.
     void advance(double seconds);
+    // Steps frames until done() holds, testing it before the first frame and after each, at most
+    // round(limitSeconds * 60) frames; true when it held (no frame is stepped after that).
+    bool advanceUntil(const std::function<bool()>& done, double limitSeconds);
+    // Steps frames until a line traced from now on matches, at most round(limitSeconds * 60) frames;
+    // the first such line, or empty.
+    std::optional<TraceLine> advanceUntilTraced(const TracePattern& pattern, double limitSeconds);
     uint64_t frame() const;
     double time() const;
 

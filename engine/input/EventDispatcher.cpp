@@ -4,9 +4,9 @@
 #include <unordered_map>
 
 #include "engine/context/Context.h"
-#include "engine/director/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -16,6 +16,12 @@ TouchListener* TouchListener::create() {
 KeyboardListener* KeyboardListener::create() {
     return createObject<KeyboardListener>();
 }
+
+struct EventDispatcher::Recipient {
+    explicit Recipient(EventListener* listener) : listener(listener), node(listener->node()) {}
+    RefPtr<EventListener> listener;
+    RefPtr<Node> node;
+};
 
 EventDispatcher::~EventDispatcher() {
     removeAllListeners();
@@ -89,26 +95,32 @@ void EventDispatcher::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     Trace& trace = context().trace();
-    if (trace.enabled()) trace.record(enabled ? "input on" : "input off");
+    if (trace.enabled()) trace.record(TraceEvent(enabled ? "input on" : "input off"));
 }
 
-std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) const {
+const EventDispatcher::DrawRanks& EventDispatcher::drawRanks() {
+    const std::vector<Node*> roots = context().sceneHost().inputRoots();
+    std::vector<std::pair<const Node*, uint64_t>> stamps;
+    for (Node* root : roots) stamps.emplace_back(root, root->drawOrderStamp());
+    if (stamps == ranksBuiltFor_) return ranks_;
+    drawOrder_.clear();
+    for (Node* root : roots) root->collectDrawOrder(drawOrder_);
+    ranks_.clear();
+    ranks_.reserve(drawOrder_.size());
+    for (size_t i = 0; i < drawOrder_.size(); ++i)
+        ranks_[drawOrder_[i]] = {drawOrder_[i]->getGlobalZOrder(), i};
+    ranksBuiltFor_ = std::move(stamps);
+    return ranks_;
+}
+
+std::vector<EventDispatcher::Recipient> EventDispatcher::ordered(EventListener::Type type) {
     std::vector<EventListener*> result;
-    bool anyNode = false;
     for (EventListener* listener : listeners_) {
-        if (listener->type() != type) continue;
-        result.push_back(listener);
-        anyNode |= listener->node_ != nullptr;
+        if (listener->type() == type) result.push_back(listener);
     }
     // Draw order of the running scene graph: the node drawn last (highest global z, then latest in the
     // visit) gets events first.
-    std::unordered_map<const Node*, std::pair<float, size_t>> rank;
-    if (anyNode) {
-        std::vector<Node*> order;
-        for (Node* root : context().sceneManager().inputRoots()) root->collectDrawOrder(order);
-        rank.reserve(order.size());
-        for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = {order[i]->getGlobalZOrder(), i};
-    }
+    const DrawRanks& rank = drawRanks();
     std::erase_if(result, [&](EventListener* l) { return l->node_ && !rank.contains(l->node_); });
     auto group = [](const EventListener* l) {
         return l->fixedPriority_ < 0 ? 0 : (l->fixedPriority_ == 0 ? 1 : 2);
@@ -118,8 +130,7 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) c
         if (group(a) != 1) return a->fixedPriority_ < b->fixedPriority_;
         return rank.at(a->node_) > rank.at(b->node_);
     });
-    for (EventListener* listener : result) listener->retain();
-    return result;
+    return {result.begin(), result.end()};
 }
 
 bool EventDispatcher::canReceive(const EventListener& listener) const {
@@ -155,10 +166,10 @@ void EventDispatcher::touchCancelled() {
 
 void EventDispatcher::dispatchTouch(Phase phase) {
     const int id = touch_.getId();
-    const std::vector<EventListener*> listeners = ordered(EventListener::Type::Touch);
+    const std::vector<Recipient> recipients = ordered(EventListener::Type::Touch);
     Event event;
-    for (EventListener* base : listeners) {
-        auto* listener = static_cast<TouchListener*>(base);
+    for (const Recipient& recipient : recipients) {
+        auto* listener = static_cast<TouchListener*>(recipient.listener.get());
         if (event.isStopped()) break;
         if (phase == Phase::Began) {
             if (!canReceive(*listener) || !listener->onTouchBegan) continue;
@@ -178,7 +189,6 @@ void EventDispatcher::dispatchTouch(Phase phase) {
         }
         if (listener->swallow_) break;
     }
-    for (EventListener* listener : listeners) listener->release();
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {
@@ -189,16 +199,15 @@ void EventDispatcher::keyReleased(KeyCode key) {
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
-    const std::vector<EventListener*> listeners = ordered(EventListener::Type::Keyboard);
+    const std::vector<Recipient> recipients = ordered(EventListener::Type::Keyboard);
     Event event;
-    for (EventListener* base : listeners) {
+    for (const Recipient& recipient : recipients) {
         if (event.isStopped()) break;
-        auto* listener = static_cast<KeyboardListener*>(base);
+        auto* listener = static_cast<KeyboardListener*>(recipient.listener.get());
         if (!canReceive(*listener)) continue;
         if (pressed && listener->onKeyPressed) listener->onKeyPressed(key, &event);
         if (!pressed && listener->onKeyReleased) listener->onKeyReleased(key, &event);
     }
-    for (EventListener* listener : listeners) listener->release();
 }
 
 }  // namespace engine

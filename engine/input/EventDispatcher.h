@@ -1,10 +1,14 @@
 // Delivers touches and keys to listeners. One application-wide enable switch: while it is off no touch
 // or key event reaches any listener. Listeners added or removed during a dispatch take effect safely:
-// a removed one gets nothing more, an added one gets the next event.
+// a removed one gets nothing more, an added one gets the next event. A callback may remove any node,
+// its own included: the listeners and their nodes are held until the dispatch ends.
 // Depends on: input/Listeners, input/Touch.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Listeners.h"
@@ -48,11 +52,20 @@ private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     void dispatchTouch(Phase phase);
     void dispatchKey(KeyCode key, bool pressed);
-    // Listeners of the type in delivery order, retained for the dispatch.
-    std::vector<EventListener*> ordered(EventListener::Type type) const;
+    // A listener and its node, both held for the whole dispatch: a callback may remove either.
+    struct Recipient;
+    // Listeners of the type in delivery order.
+    std::vector<Recipient> ordered(EventListener::Type type);
+    // Global z and place in the draw order of every node under the input roots; rebuilt only when a
+    // root or its draw order stamp differs from the last dispatch.
+    using DrawRanks = std::unordered_map<const Node*, std::pair<float, size_t>>;
+    const DrawRanks& drawRanks();
     bool canReceive(const EventListener& listener) const;
 
     std::vector<EventListener*> listeners_;
+    DrawRanks ranks_;
+    std::vector<std::pair<const Node*, uint64_t>> ranksBuiltFor_;  // roots and their stamps
+    std::vector<Node*> drawOrder_;
     bool enabled_ = true;
     bool touchDown_ = false;
     Touch touch_;

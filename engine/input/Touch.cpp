@@ -1,18 +1,18 @@
 #include "engine/input/Touch.h"
 
 #include "engine/context/Context.h"
-#include "engine/director/SceneManager.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
 Vec2 Touch::getLocation() const {
-    return context().sceneManager().convertToGL(view_);
+    return context().sceneHost().convertToGL(view_);
 }
 Vec2 Touch::getPreviousLocation() const {
-    return context().sceneManager().convertToGL(previousView_);
+    return context().sceneHost().convertToGL(previousView_);
 }
 Vec2 Touch::getStartLocation() const {
-    return context().sceneManager().convertToGL(startView_);
+    return context().sceneHost().convertToGL(startView_);
 }
 
 void Touch::begin(int id, Vec2 view) {

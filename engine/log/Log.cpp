@@ -1,4 +1,3 @@
-// Depends on: the engine context (to find the current log).
 #include "engine/log/Log.h"
 
 #include <cstdio>
@@ -23,6 +22,12 @@ char priorityLetter(LogPriority priority) {
             return 'E';
     }
     return '?';
+}
+
+// The debug log's tag: the current log's, else the default.
+std::string_view debugTag() {
+    Context* context = Context::currentOrNull();
+    return context ? std::string_view(context->log().tag()) : kDefaultLogTag;
 }
 
 void writeCurrent(LogPriority priority, std::string_view tag, const std::string& message) {
@@ -83,7 +88,7 @@ void log(const char* format, ...) {
     va_start(args, format);
     const std::string text = formatStringV(format, args);
     va_end(args);
-    writeCurrent(LogPriority::Debug, kDebugLogTag, text);
+    writeCurrent(LogPriority::Debug, debugTag(), text);
 }
 
 void logError(const char* format, ...) {
@@ -91,7 +96,7 @@ void logError(const char* format, ...) {
     va_start(args, format);
     const std::string text = formatStringV(format, args);
     va_end(args);
-    writeCurrent(LogPriority::Error, kDebugLogTag, text);
+    writeCurrent(LogPriority::Error, debugTag(), text);
 }
 
 void logSystem(LogPriority priority, const char* tag, const char* format, ...) {

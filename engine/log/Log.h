@@ -1,6 +1,6 @@
 // The engine's logs: the debug log and an Android-style system log with priority and tag.
 // Both print to stderr in a logcat-like form ("D/GoogleAnalyticsJni: called") and can be captured.
-// Depends on: nothing but the standard library.
+// Depends on: nothing but the standard library (its .cpp: the context's face, to find the current log).
 #pragma once
 
 #include <cstdarg>
@@ -20,8 +20,8 @@ struct LogLine {
     std::string message;
 };
 
-// The tag of the engine's own debug log.
-inline constexpr std::string_view kDebugLogTag = "marevelle";
+// The tag of the debug log until the game names its own (Log::setTag).
+inline constexpr std::string_view kDefaultLogTag = "engine";
 
 // A log owned by the engine context. Prints each line unless echo is off; keeps lines while capturing.
 class Log {
@@ -39,8 +39,12 @@ public:
     // Number of captured lines whose message contains the fragment.
     size_t count(std::string_view fragment) const;
     void clear() { lines_.clear(); }
+    // The tag of the debug log's lines (log and logError); the game hands its own at start.
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    const std::string& tag() const { return tag_; }
 
 private:
+    std::string tag_{kDefaultLogTag};
     bool echo_ = true;
     bool capture_ = false;
     std::vector<LogLine> lines_;

@@ -1,5 +1,6 @@
 // Depends on: render/Sprite, render/Image, SDL2_ttf, fontconfig, files, log.
 #include "engine/render/Label.h"
+#include "engine/files/FileUtils.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,6 +1,7 @@
 // Depends on: render/Texture, render/Image, scene/Node, context (random, files, texture cache), tinyxml2,
 // zlib.
 #include "engine/render/ParticleSystem.h"
+#include "engine/files/FileUtils.h"
 
 #include <tinyxml2.h>
 #include <zlib.h>

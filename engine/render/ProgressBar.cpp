@@ -9,10 +9,10 @@ namespace engine {
 
 ProgressBar* ProgressBar::create(Sprite* sprite) {
     auto* bar = new ProgressBar();
-    return detail::finishCreate(bar, bar->init(sprite));
+    return detail::finishCreate(bar, bar->initWithSprite(sprite));
 }
 
-bool ProgressBar::init(Sprite* sprite) {
+bool ProgressBar::initWithSprite(Sprite* sprite) {
     if (!sprite) return false;
     sprite_ = sprite;
     setAnchorPoint({0.5f, 0.5f});

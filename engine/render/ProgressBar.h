@@ -31,7 +31,8 @@ public:
     // The shown part as fractions of the sprite's box: lower-left and upper-right corners.
     void shownBox(Vec2& from, Vec2& to) const;
 
-    bool init(Sprite* sprite);
+    // Shows the sprite (kept); false without one.
+    bool initWithSprite(Sprite* sprite);
     void draw(DrawList& list, const AffineTransform& nodeToWorld) override;
 
 protected:

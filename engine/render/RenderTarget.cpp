@@ -1,5 +1,6 @@
 // Depends on: render/SdlRenderer, render/Image, director/SceneManager, files, log.
 #include "engine/render/RenderTarget.h"
+#include "engine/files/FileUtils.h"
 
 #include "engine/context/Context.h"
 #include "engine/director/SceneManager.h"

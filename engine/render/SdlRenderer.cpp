@@ -142,7 +142,7 @@ bool SdlRenderer::initWindow(const Options& options) {
     return ensureFrameTexture();
 }
 
-bool SdlRenderer::initHeadless(const Options& /*options*/) {
+bool SdlRenderer::initHeadless(const Options& options) {
     if (std::getenv("MARVELLE_SOFTWARE_RENDERER")) return false;
     if (!VideoGuard::acquire("offscreen")) return false;
     videoInitialised_ = true;
@@ -154,8 +154,8 @@ bool SdlRenderer::initHeadless(const Options& /*options*/) {
     }();
     if (!pinned) logError("renderer: cannot load the EGL library: %s", SDL_GetError());
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    window_ =
-        SDL_CreateWindow("Marevelle", 0, 0, frameWidth_, frameHeight_, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow(options.title.c_str(), 0, 0, frameWidth_, frameHeight_,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window_) {
         logError("renderer: cannot make an offscreen EGL surface: %s", SDL_GetError());
         return false;

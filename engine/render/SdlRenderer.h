@@ -44,9 +44,9 @@ public:
         Mode mode = Mode::Headless;
         int width = 1024;  // frame (window) size in pixels
         int height = 768;
-        std::string title = "Marevelle";
-        bool vsync = true;  // window mode only
-        GLContextAttrs gl;  // window mode only: the surface's colour, depth and stencil bits
+        std::string title = "engine";  // the window's title; the launcher names the game
+        bool vsync = true;             // window mode only
+        GLContextAttrs gl;             // window mode only: the surface's colour, depth and stencil bits
     };
 
     // A backend, or null (with a logged reason) when SDL cannot give one.

@@ -1,5 +1,6 @@
 // Depends on: render/Image, files, log, context.
 #include "engine/render/Texture.h"
+#include "engine/files/FileUtils.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #include "engine/scene/Layer.h"
 
 #include "engine/context/Context.h"
-#include "engine/director/SceneManager.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ namespace {
 void makeWindowSized(Node& node) {
     node.setIgnoreAnchorPointForPosition(true);
     node.setAnchorPoint({0.5f, 0.5f});
-    node.setContentSize(context().sceneManager().getWinSize());
+    node.setContentSize(context().sceneHost().getWinSize());
 }
 }  // namespace
 
@@ -30,7 +30,7 @@ bool Scene::init() {
 }
 
 ColorLayer* ColorLayer::create(Color4B color) {
-    const Size size = context().sceneManager().getWinSize();
+    const Size size = context().sceneHost().getWinSize();
     return create(color, size.width, size.height);
 }
 

@@ -13,9 +13,16 @@
 namespace engine {
 
 namespace {
-uint64_t nextArrival() {
-    static uint64_t counter = 0;  // only orders siblings: sharing it across contexts is harmless
+// Orders siblings and stamps draw order changes; it only ever grows, so sharing it across contexts
+// is harmless.
+uint64_t nextSerial() {
+    static uint64_t counter = 0;
     return ++counter;
+}
+
+// The children as a walk starts, each held so that no callback can free one under the walk.
+std::vector<RefPtr<Node>> heldCopy(const std::vector<Node*>& children) {
+    return {children.begin(), children.end()};
 }
 }  // namespace
 
@@ -23,7 +30,7 @@ Node* Node::create() {
     return createObject<Node>();
 }
 
-Node::Node() = default;
+Node::Node() : orderStamp_(nextSerial()) {}
 
 Node::~Node() {
     for (Node* child : children_) {
@@ -134,9 +141,11 @@ void Node::addChild(Node* child, int localZOrder) {
         return;
     }
     insertChild(child, localZOrder);
-    if (running_) {
+    // A node that is leaving does not enter new children: nothing would ever make them exit.
+    if (running_ && !exiting_) {
+        RefPtr<Node> keep(child);  // its onEnter may remove it
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        if (child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
     }
 }
 
@@ -144,12 +153,17 @@ void Node::insertChild(Node* child, int localZ) {
     child->retain();
     child->parent_ = this;
     child->localZ_ = localZ;
-    child->arrival_ = nextArrival();
+    child->arrival_ = nextSerial();
     if (!children_.empty()) {
         const Node* last = children_.back();
         if (last->localZ_ > localZ) childrenUnsorted_ = true;
     }
     children_.push_back(child);
+    markDrawOrderChanged();
+}
+
+void Node::markDrawOrderChanged() {
+    getSceneRoot()->orderStamp_ = nextSerial();
 }
 
 void Node::sortChildren() {
@@ -163,24 +177,44 @@ void Node::sortChildren() {
 void Node::setLocalZOrder(int z) {
     if (localZ_ == z) return;
     localZ_ = z;
+    arrival_ = nextSerial();  // goes after its new equals, as if just added
     if (parent_) parent_->childrenUnsorted_ = true;
+    markDrawOrderChanged();
 }
 
-void Node::detachChild(size_t index, bool cleanup) {
-    Node* child = children_[index];
-    if (child->running_) {
+void Node::setGlobalZOrder(float z) {
+    if (globalZ_ == z) return;
+    globalZ_ = z;
+    markDrawOrderChanged();
+}
+
+void Node::detachChild(std::vector<Node*>::iterator position, bool cleanup) {
+    // The child leaves the list before its callbacks run, so removing it again from them does nothing;
+    // it keeps its parent until they are done. Both stay alive whatever the callbacks remove.
+    RefPtr<Node> keepThis(this);
+    Node* child = *position;
+    children_.erase(position);
+    markDrawOrderChanged();
+    child->orderStamp_ = nextSerial();  // now a root of its own
+    if (child->running_ && !child->exiting_) {
         child->onExitTransitionDidStart();
-        child->onExit();
+        child->exitOnce();
     }
     if (cleanup) child->cleanup();
-    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
     child->parent_ = nullptr;
     child->release();
 }
 
+void Node::exitOnce() {
+    if (!running_ || exiting_) return;
+    exiting_ = true;
+    onExit();
+    exiting_ = false;
+}
+
 void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) detachChild(static_cast<size_t>(it - children_.begin()), cleanup);
+    if (it != children_.end()) detachChild(it, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -188,7 +222,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+    while (!children_.empty()) detachChild(children_.end() - 1, cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -224,50 +258,49 @@ Node* Node::getSceneRoot() {
 }
 
 // --- Lifecycle -----------------------------------------------------------------------------------
-// Lifecycle calls walk a copy of the children: a callback may add or remove siblings.
+// Every walk goes over a held copy of the children: callbacks may add, remove or free anything.
 
 void Node::onEnter() {
     running_ = true;
     Context& engine = context();
     engine.scheduler().resumeTarget(this);
     engine.actions().resumeTarget(this);
-    const std::vector<Node*> children = children_;
-    for (Node* child : children) {
+    for (const RefPtr<Node>& child : heldCopy(children_)) {
+        if (!running_) break;  // a callback removed this node: its subtree has exited
         if (child->parent_ == this && !child->running_) child->onEnter();
     }
 }
 
 void Node::onEnterTransitionDidFinish() {
-    const std::vector<Node*> children = children_;
-    for (Node* child : children) {
-        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+    for (const RefPtr<Node>& child : heldCopy(children_)) {
+        if (!running_) break;
+        if (child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExitTransitionDidStart() {
-    const std::vector<Node*> children = children_;
-    for (Node* child : children) {
-        if (child->parent_ == this) child->onExitTransitionDidStart();
+    for (const RefPtr<Node>& child : heldCopy(children_)) {
+        if (child->parent_ == this && child->running_) child->onExitTransitionDidStart();
     }
 }
 
 void Node::onExit() {
-    const std::vector<Node*> children = children_;
-    for (Node* child : children) {
-        if (child->parent_ == this && child->running_) child->onExit();
+    exiting_ = true;
+    for (const RefPtr<Node>& child : heldCopy(children_)) {
+        if (child->parent_ == this) child->exitOnce();
     }
     Context& engine = context();
     engine.scheduler().pauseTarget(this);
     engine.actions().pauseTarget(this);
     running_ = false;
+    exiting_ = false;
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     context().events().removeListenersForTarget(this);
-    const std::vector<Node*> children = children_;
-    for (Node* child : children) child->cleanup();
+    for (const RefPtr<Node>& child : heldCopy(children_)) child->cleanup();
 }
 
 // --- Timers --------------------------------------------------------------------------------------
@@ -349,9 +382,11 @@ void Node::visit(DrawList& list, const AffineTransform& parentToWorld) {
     sortChildren();
     const AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) children_[i]->visit(list, toWorld);
+    // Each child is held while it draws, so a draw that changes the tree cannot free what is drawing.
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i)
+        RefPtr<Node>(children_[i])->visit(list, toWorld);
     draw(list, toWorld);
-    for (; i < children_.size(); ++i) children_[i]->visit(list, toWorld);
+    for (; i < children_.size(); ++i) RefPtr<Node>(children_[i])->visit(list, toWorld);
 }
 
 }  // namespace engine

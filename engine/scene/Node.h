@@ -1,9 +1,25 @@
-// The scene graph node. Lifecycle, in the order the engine keeps it:
-//   onEnter (parent first) -> onEnterTransitionDidFinish (parent first) -> ...
-//   -> onExitTransitionDidStart (children first) -> onExit (children first) -> cleanup (children first).
+// The scene graph node.
+//
+// Lifecycle, in the order the engine keeps it:
+//   onEnter                     parent first, when the node joins a running tree (or its scene runs);
+//   onEnterTransitionDidFinish  parent first, right after onEnter (after the transition, for a scene);
+//   onExitTransitionDidStart    children first, when the node or its scene starts to leave;
+//   onExit                      children first, once for every onEnter;
+//   cleanup                     when removed with cleanup or its scene is gone: stops the node's own
+//                               timers, actions and listeners, then its children's.
 // A node that is not running (not yet entered, or its scene gone) has its timers, actions and input
-// listeners paused. Children are retained by their parent; removing a child with cleanup also stops its
-// timers, actions and listeners. Positions are design points, rotation degrees clockwise, opacity 0..255.
+// listeners paused. Children are retained by their parent.
+//
+// Tree changes during a walk. Any callback (lifecycle, touch, key, timer, action) may add, remove or
+// move any node, its own node, its parent and the scene's content included, and may replace the scene.
+// Every walk holds a reference on the nodes it has yet to reach, so nothing is freed under it, and:
+// - a node removed during a walk gets no more calls from it (a removed node exits at once);
+// - a node added during a walk is entered at once when its new parent runs, and the walk in progress
+//   does not reach it; a node that is exiting enters no new children;
+// - removing a node whose exit is already under way does not exit it twice;
+// - draw should not change the tree; one that does is safe, but its frame may show the change in part.
+//
+// Positions are design points, rotation degrees clockwise, opacity 0..255.
 // Depends on: base (Ref, Math), scene/DrawList, scheduler, actions (through the context).
 #pragma once
 
@@ -117,14 +133,18 @@ public:
     const std::vector<Node*>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
-    // Local z order among siblings; changing it re-sorts the parent's children.
+    // Local z order among siblings. A new value puts the node after its siblings of that z (drawn above
+    // them, touched before them), as if it had just been added; the same value changes nothing.
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZ_; }
     // Global z order across the whole scene: drawn after everything of lower global z.
-    void setGlobalZOrder(float z) { globalZ_ = z; }
+    void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return globalZ_; }
-    // The scene this node is in, or null.
+    // The root of the tree this node is in (the scene when it is in one; itself when it has no parent).
     Node* getSceneRoot();
+    // Called on a root: a serial that changes whenever the draw order of its tree may have changed (a
+    // node added or removed, a local or global z changed). Serials never repeat, even across roots.
+    virtual uint64_t drawOrderStamp() const { return orderStamp_; }
 
     // --- Lifecycle -----------------------------------------------------------------------------
     virtual void onEnter();
@@ -140,10 +160,15 @@ public:
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
-    // A member-function timer fired once after `delay` seconds; scheduling it again replaces the
-    // pending one (it then fires once, at the new time).
+    // A member-function timer fired once after `delay` seconds, keyed by the member itself; scheduling
+    // it again replaces the pending one (it then fires once, at the new time). The member takes the
+    // elapsed time, or nothing.
     template <class T>
     void scheduleOnce(void (T::*member)(float), float delay) {
+        scheduleMember(member, 0, 0, delay);
+    }
+    template <class T>
+    void scheduleOnce(void (T::*member)(), float delay) {
         scheduleMember(member, 0, 0, delay);
     }
     // A member-function timer every `interval` seconds (0: every frame), `repeat` extra times
@@ -153,12 +178,13 @@ public:
                   float delay = 0) {
         scheduleMember(member, interval, repeat, delay);
     }
-    template <class T>
-    void unschedule(void (T::*member)(float)) {
+    // Cancels the member's timer (either form); nothing when none is pending.
+    template <class T, class... Elapsed>
+    void unschedule(void (T::*member)(Elapsed...)) {
         unscheduleKey(TimerKey::of(member));
     }
-    template <class T>
-    bool isScheduled(void (T::*member)(float)) const {
+    template <class T, class... Elapsed>
+    bool isScheduled(void (T::*member)(Elapsed...)) const {
         return isScheduledKey(TimerKey::of(member));
     }
     // A lambda timer under a name (same replace rules as member timers).
@@ -202,18 +228,30 @@ protected:
     void sortChildren();
 
 private:
-    template <class T>
-    void scheduleMember(void (T::*member)(float), float interval, uint32_t repeat, float delay) {
+    template <class T, class... Elapsed>
+    void scheduleMember(void (T::*member)(Elapsed...), float interval, uint32_t repeat, float delay) {
         T* self = static_cast<T*>(this);
         scheduleKey(
-            TimerKey::of(member), [self, member](float dt) { (self->*member)(dt); }, interval, repeat, delay);
+            TimerKey::of(member),
+            [self, member](float dt) {
+                if constexpr (sizeof...(Elapsed) == 0) {
+                    (self->*member)();
+                } else {
+                    (self->*member)(dt);
+                }
+            },
+            interval, repeat, delay);
     }
     void scheduleKey(TimerKey key, std::function<void(float)> callback, float interval, uint32_t repeat,
                      float delay);
     void unscheduleKey(const TimerKey& key);
     bool isScheduledKey(const TimerKey& key) const;
     void insertChild(Node* child, int localZ);
-    void detachChild(size_t index, bool cleanup);
+    // Gives the tree's root a new draw order stamp.
+    void markDrawOrderChanged();
+    void detachChild(std::vector<Node*>::iterator position, bool cleanup);
+    // onExit, unless the node is not running or its exit is already under way.
+    void exitOnce();
 
     Vec2 position_;
     Vec2 anchor_;
@@ -236,8 +274,10 @@ private:
     int localZ_ = 0;
     uint64_t arrival_ = 0;
     float globalZ_ = 0;
+    uint64_t orderStamp_;
     bool childrenUnsorted_ = false;
     bool running_ = false;
+    bool exiting_ = false;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// The identity of a timer on its target: a member function or a name.
+// The identity of a timer on its target: a member function (with or without the elapsed time) or a name.
 // Depends on: nothing but the standard library.
 #pragma once
 
@@ -11,12 +11,11 @@ class TimerKey {
 public:
     template <class T>
     static TimerKey of(void (T::*member)(float)) {
-        TimerKey key;
-        key.bytes_.assign(1, 'M');
-        char raw[sizeof(member)];
-        std::memcpy(raw, &member, sizeof(member));
-        key.bytes_.append(raw, sizeof(raw));
-        return key;
+        return ofMember('M', member);
+    }
+    template <class T>
+    static TimerKey of(void (T::*member)()) {
+        return ofMember('V', member);
     }
     static TimerKey named(const std::string& name) {
         TimerKey key;
@@ -26,6 +25,15 @@ public:
     bool operator==(const TimerKey&) const = default;
 
 private:
+    template <class Member>
+    static TimerKey ofMember(char kind, const Member& member) {
+        TimerKey key;
+        key.bytes_.assign(1, kind);
+        char raw[sizeof(member)];
+        std::memcpy(raw, &member, sizeof(member));
+        key.bytes_.append(raw, sizeof(raw));
+        return key;
+    }
     std::string bytes_;
 };
 

@@ -1,5 +1,6 @@
 // Depends on: files and log (through the context), skeleton readers.
 #include "engine/skeleton/SkeletonLoader.h"
+#include "engine/files/FileUtils.h"
 
 #include "engine/context/Context.h"
 #include "engine/log/Log.h"
@@ -66,8 +67,7 @@ size_t SkeletonDataCache::liveCount() const {
 }
 
 SkeletonDataCache& skeletonDataCache() {
-    static SkeletonDataCache cache;  // weak references only: nothing outlives the nodes that use it
-    return cache;
+    return context().skeletonDataCache();
 }
 
 }  // namespace engine

@@ -33,7 +33,7 @@ private:
     std::map<Key, std::weak_ptr<const SkeletonData>> entries_;
 };
 
-// The cache the skeleton nodes use.
+// The cache the skeleton nodes use: the current engine context's.
 SkeletonDataCache& skeletonDataCache();
 
 }  // namespace engine

@@ -14,35 +14,22 @@ namespace engine {
 
 namespace {
 
-// Quotes a key or string for a one-line trace entry.
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            out += formatString("\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+// "store set key=... <type>=<value>", the type named as the getter names it.
+TraceEvent describeSet(std::string_view key, const StoreValue& value) {
+    TraceEvent event = TraceEvent("store set").add("key", key);
+    if (const bool* flag = std::get_if<bool>(&value)) return event.add("bool", *flag);
+    if (const int* integer = std::get_if<int>(&value)) return event.add("integer", *integer);
+    if (const float* real = std::get_if<float>(&value)) return event.add("real", *real);
+    return event.add("string", std::get<std::string>(value));
 }
 
-std::string describe(const StoreValue& value) {
-    if (const bool* flag = std::get_if<bool>(&value)) return *flag ? "true" : "false";
-    if (const int* integer = std::get_if<int>(&value)) return "integer " + std::to_string(*integer);
-    if (const float* real = std::get_if<float>(&value))
-        return formatString("real %g", static_cast<double>(*real));
-    return "string " + quoted(std::get<std::string>(value));
-}
-
-void trace(const std::string& text) {
+Trace* listeningTrace() {
     Context* context = Context::currentOrNull();
-    if (context && context->trace().enabled()) context->trace().record(text);
+    return context && context->trace().enabled() ? &context->trace() : nullptr;
+}
+
+void trace(const char* kind) {
+    if (Trace* trace = listeningTrace()) trace->record(TraceEvent(kind));
 }
 
 // Same type and the same bits (so that -0.0 replaces 0.0, and a NaN the same NaN is no change).
@@ -131,7 +118,7 @@ std::string KeyValueStore::getStringForKey(std::string_view key, const std::stri
 }
 
 void KeyValueStore::set(std::string_view key, StoreValue value) {
-    trace("store set key=" + quoted(key) + " " + describe(value));
+    if (Trace* trace = listeningTrace()) trace->record(describeSet(key, value));
     auto it = entries_.find(key);
     if (it != entries_.end() && sameStoredValue(it->second, value)) return;
     entries_.insert_or_assign(std::string(key), std::move(value));

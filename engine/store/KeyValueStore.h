@@ -1,5 +1,5 @@
 // The persistent key-value store: booleans, integers, floats and strings by key, kept in one XML
-// property-list file ("marevelle.plist" in the data directory) that a person can read.
+// property-list file (in the data directory, named by the game) that a person can read.
 // - Absent keys read as the default given (false, 0, 0.0 and the empty string unless told otherwise).
 // - Type rule: a value is read back with the type it was stored with. Across types only integer and
 //   float convert: an integer reads as that float, a float reads as an integer truncated toward zero
@@ -24,9 +24,6 @@
 #include "engine/store/StorePlist.h"
 
 namespace engine {
-
-// The file name of the game's store inside the data directory.
-inline constexpr std::string_view kStoreFileName = "marevelle.plist";
 
 class KeyValueStore {
 public:

@@ -111,7 +111,8 @@ bool replaceFileAtomically(const std::string& path, std::string_view content, st
 
 std::optional<std::string> moveFileAside(const std::string& path, std::string* error) {
     for (int n = 1; n <= 1000; ++n) {
-        const std::string aside = path + ".corrupt" + (n == 1 ? std::string() : "." + std::to_string(n));
+        std::string aside = path + ".corrupt";
+        if (n > 1) aside.append(".").append(std::to_string(n));
         if (exists(aside)) continue;
         if (::rename(path.c_str(), aside.c_str()) != 0) {
             fail(error, "cannot rename it");

@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/context/Context.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ protected:
 
     std::vector<std::string> traceTexts() {
         std::vector<std::string> texts;
-        for (const auto& line : context_.trace().lines()) texts.push_back(line.text);
+        for (const auto& line : context_.trace().lines()) texts.push_back(line.text());
         return texts;
     }
 
@@ -126,7 +127,7 @@ TEST_F(AudioEngineTest, SoundStartedAtHalfASecondAndStoppedAtOneIsSilentFromThen
     EXPECT_EQ(rms(mix, 1.0, 2.0), 0.0);
     const auto lines = traceTexts();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "effect start id=" + std::to_string(id) + " file=\"tone 3s.mp3\" loop=0");
+    EXPECT_EQ(lines[0], "effect start id=" + std::to_string(id) + " file=\"tone 3s.mp3\" loop=false");
     EXPECT_EQ(lines[1], "effect stop id=" + std::to_string(id) + " by=stop");
 }
 
@@ -291,11 +292,11 @@ TEST_F(AudioEngineTest, BackgroundMusicLoopsPausesResumesAndEnds) {
     EXPECT_GT(rms(mix, 2.0, 2.5), 0.3);
     EXPECT_GT(rms(mix, 2.5, 3.0), 0.3);
     EXPECT_EQ(traceTexts(), (std::vector<std::string>{
-                                "music start file=\"music 1s.mp3\" loop=1",
+                                "music start file=\"music 1s.mp3\" loop=true",
                                 "music pause",
                                 "music resume",
                                 "music stop file=\"music 1s.mp3\" by=replace",
-                                "music start file=\"music 1s.mp3\" loop=0",
+                                "music start file=\"music 1s.mp3\" loop=false",
                             }));
     context_.trace().clear();
     run(90, [](engine::AudioEngine& audio, int frame) {

@@ -111,6 +111,21 @@ TEST(SceneManager, ATransitionCutShortByAnotherReplaceLeavesNothingRunning) {
     EXPECT_TRUE(harness.engine().events().isEnabled());
 }
 
+TEST(SceneManager, ATransitionsDrawOrderStampChangesWithEitherScene) {
+    Harness harness;
+    Scene* out = Scene::create();
+    harness.runScene(out);
+    harness.advanceFrames(1);
+    Scene* in = Scene::create();
+    auto* fade = TransitionFade::create(1.0f, in);
+    uint64_t stamp = fade->drawOrderStamp();
+    for (Scene* changed : {in, out, static_cast<Scene*>(fade)}) {
+        changed->addChild(Node::create());
+        EXPECT_NE(fade->drawOrderStamp(), stamp);
+        stamp = fade->drawOrderStamp();
+    }
+}
+
 TEST(SceneManager, PauseStopsTimeButNotDrawingOrFrames) {
     std::string journal;  // outlives the harness: scenes write into it as they end
     Harness harness;

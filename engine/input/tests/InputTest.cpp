@@ -1,6 +1,8 @@
 // Touch and key delivery: order, claiming, swallowing, the enable switch, changes during dispatch.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "engine/director/SceneManager.h"
@@ -47,6 +49,66 @@ TEST(Input, TheNodeDrawnOnTopGetsTheTouchFirstAndMaySwallowIt) {
     stage.listen("back", stage.scene, -1, true, false);
     stage.harness.drag({{10, 10}, {20, 20}});
     EXPECT_EQ(stage.journal, "above:began above:moved above:ended ");
+}
+
+TEST(Input, ANodeRaisedToASiblingsZIsTouchedBeforeIt) {
+    Stage stage;
+    stage.listen("tool", stage.scene, 0, true, true);
+    stage.listen("cover", stage.scene, 5, true, true);
+    stage.harness.tap({10, 10});
+    Node* tool = stage.scene->getChildren().front();  // z 0 sorts first
+    tool->setLocalZOrder(5);
+    stage.harness.tap({10, 10});
+    EXPECT_EQ(stage.journal, "cover:began cover:ended tool:began tool:ended ");
+}
+
+TEST(Input, TouchOrderFollowsEveryTreeChangeBetweenTouches) {
+    Stage stage;
+    Scene* scene = stage.scene;
+    std::map<std::string, Node*> nodes;
+    auto add = [&](const std::string& name, Node* parent, int z) {
+        stage.listen(name, parent, z, true, true);
+        nodes[name] = parent->getChildren().back();
+    };
+    add("a", scene, 0);
+    add("b", scene, 1);
+    Node* panel = Node::create();  // kept by the scene, or by `held` while out of it
+    RefPtr<Node> held(panel);
+    add("f", panel, 0);
+    add("g", panel, 1);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        const char* first;
+    } steps[] = {
+        {"nothing yet", [] {}, "b"},
+        {"a raised", [&] { nodes["a"]->setLocalZOrder(2); }, "a"},
+        {"b given a global z", [&] { nodes["b"]->setGlobalZOrder(1); }, "b"},
+        {"b removed", [&] { nodes["b"]->removeFromParent(); }, "a"},
+        {"c added on top", [&] { add("c", scene, 3); }, "c"},
+        {"a panel added on top", [&] { scene->addChild(panel, 9); }, "g"},
+        {"a change inside the panel", [&] { nodes["f"]->setLocalZOrder(2); }, "f"},
+        {"the panel out, changed, back",
+         [&] {
+             panel->removeFromParentAndCleanup(false);  // keeps its listeners
+             nodes["f"]->setLocalZOrder(0);
+             scene->addChild(panel, 9);
+         },
+         "g"},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        stage.journal.clear();
+        stage.harness.tap({10, 10});
+        EXPECT_EQ(stage.journal, std::string(step.first) + ":began " + step.first + ":ended ") << step.change;
+    }
+    Scene* next = Scene::create();
+    stage.harness.engine().sceneManager().replaceScene(next);
+    stage.harness.advanceFrames(1);
+    add("d", next, 0);
+    stage.journal.clear();
+    stage.harness.tap({10, 10});
+    EXPECT_EQ(stage.journal, "d:began d:ended ") << "a new scene";
 }
 
 TEST(Input, OnlyClaimersGetMovesAndEnds) {

@@ -14,7 +14,7 @@ TEST(MessageBox, HeadlessItIsALogLineAndATraceLine) {
     engine::showMessageBox("AdColony ad Available", "AdColony ad Available");
     EXPECT_TRUE(context.log().contains("message box: AdColony ad Available: AdColony ad Available"));
     ASSERT_EQ(context.trace().lines().size(), 1u);
-    EXPECT_EQ(context.trace().lines()[0].text,
+    EXPECT_EQ(context.trace().lines()[0].text(),
               "message box title=\"AdColony ad Available\" text=\"AdColony ad Available\"");
 }
 

@@ -93,7 +93,7 @@ TEST_F(DrawListTest, SpriteQuadCarriesTransformAnchorAndColour) {
     ASSERT_EQ(v.size(), 4u);
     EXPECT_EQ(v[0].position, Vec2(100, 200));
     EXPECT_EQ(v[3].position, Vec2(140, 190));  // x doubled, y mirrored downwards
-    EXPECT_EQ(v[0].color, Color4B(10, 20, 30, 40));
+    EXPECT_EQ(v[0].color, (Color4B{10, 20, 30, 40}));
     EXPECT_EQ(v[0].uv, Vec2(0, 1));  // bottom left of the box shows the bottom left of the picture
 }
 

@@ -236,7 +236,7 @@ TEST_F(ParticleTest, EmbeddedPictureIsUsedWhenTheNamedFileIsMissing) {
         ParticleSystem* system = add("embedded.plist");
         ASSERT_NE(system->getTexture(), nullptr);
         EXPECT_FALSE(system->getTexture()->isPlaceholder());
-        EXPECT_EQ(system->getTexture()->image().pixel(2, 2), Color4B(10, 200, 30, 255));
+        EXPECT_EQ(system->getTexture()->image().pixel(2, 2), (Color4B{10, 200, 30, 255}));
         EXPECT_EQ(harness_.log().count(name), 0u);  // no error for the missing file
     }
 }

@@ -48,7 +48,7 @@ TEST_F(TextureCacheTest, MissingOrCorruptPictureGivesAPlaceholderAndOneError) {
         EXPECT_TRUE(first->getTexture()->isPlaceholder());
         EXPECT_EQ(first->getTexture(), second->getTexture());
         EXPECT_EQ(first->getContentSize(), Size(64, 64));
-        EXPECT_EQ(first->getTexture()->image().pixel(0, 0), Color4B(255, 0, 255, 255));
+        EXPECT_EQ(first->getTexture()->image().pixel(0, 0), (Color4B{255, 0, 255, 255}));
         EXPECT_EQ(harness_.log().count(std::string("\"") + name + "\""), 1u);
     }
     EXPECT_EQ(Sprite::create(""), nullptr);
@@ -67,7 +67,7 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesNodesStillUse) {
     textureCache().removeAllTextures();
     EXPECT_EQ(textureCache().size(), 0u);
     // The sprite still draws its picture.
-    EXPECT_EQ(sprite->getTexture()->image().pixel(0, 0), Color4B(1, 2, 3, 255));
+    EXPECT_EQ(sprite->getTexture()->image().pixel(0, 0), (Color4B{1, 2, 3, 255}));
 }
 
 TEST_F(TextureCacheTest, SpriteTextureSwapShowsTheWholeNewPicture) {

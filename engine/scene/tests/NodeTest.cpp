@@ -85,6 +85,39 @@ TEST(Node, ChildrenDrawByLocalZThenArrivalWithGlobalZOnTop) {
     EXPECT_EQ(order.back()->getName(), "b");
 }
 
+std::string drawOrder(Node& root) {
+    std::vector<Node*> order;
+    root.collectDrawOrder(order);
+    std::string names;
+    for (Node* n : order) names += n->getName().empty() ? "root " : n->getName() + " ";
+    return names;
+}
+
+TEST(Node, ANewLocalZGoesAfterTheSiblingsOfThatZAndTheSameZChangesNothing) {
+    Harness harness;
+    Node* root = Node::create();
+    for (const char* name : {"tool", "cover", "tray"}) {
+        Node* n = Node::create();
+        n->setName(name);
+        root->addChild(n, std::string(name) == "cover" ? 5 : 0);
+    }
+    ASSERT_EQ(drawOrder(*root), "root tool tray cover ");
+    const struct {
+        const char* node;
+        int z;
+        const char* order;
+    } steps[] = {
+        {"tool", 5, "root tray cover tool "},   // raised: above the sibling already at 5
+        {"cover", 5, "root tray cover tool "},  // same z: keeps its place
+        {"cover", 0, "root tray cover tool "},  // lowered: after tray, the other z 0
+        {"tray", 5, "root cover tool tray "},  {"tool", -1, "tool root cover tray "},
+    };
+    for (const auto& step : steps) {
+        root->getChildByName(step.node)->setLocalZOrder(step.z);
+        EXPECT_EQ(drawOrder(*root), step.order) << step.node << " to z " << step.z;
+    }
+}
+
 TEST(Node, OpacityAndColourDoNotCascade) {
     Harness::Options options;
     options.drawing = true;

@@ -23,6 +23,8 @@ public:
         if (onRing) onRing();
     }
     void other(float) { others.push_back(context().sceneManager().getTotalFrames()); }
+    std::vector<uint64_t> chimes;
+    void chime() { chimes.push_back(context().sceneManager().getTotalFrames()); }
 };
 
 struct Stage {
@@ -106,6 +108,27 @@ TEST(Scheduler, NodesThatAreNotRunningAndAPausedSceneManagerCountNoTime) {
     stage.harness.engine().sceneManager().resume();
     stage.harness.advanceFrames(30);
     EXPECT_EQ(loose->rings, std::vector<uint64_t>{151});
+}
+
+TEST(Scheduler, ParameterlessMemberTimersAreKeyedByTheMemberItself) {
+    Stage stage;
+    Clock& clock = *stage.clock;
+    clock.scheduleOnce(&Clock::chime, 0.5f);
+    clock.scheduleOnce(&Clock::ring, 0.5f);
+    EXPECT_TRUE(clock.isScheduled(&Clock::chime));
+    stage.harness.advanceFrames(10);
+    clock.scheduleOnce(&Clock::chime, 0.25f);  // replaces the pending one
+    stage.harness.advanceFrames(60);
+    EXPECT_EQ(clock.chimes, std::vector<uint64_t>{11 + 15});
+    EXPECT_EQ(clock.rings, std::vector<uint64_t>{31}) << "a separate timer from the chime";
+    clock.scheduleOnce(&Clock::chime, 0.1f);
+    clock.scheduleOnce(&Clock::ring, 0.1f);
+    clock.unschedule(&Clock::chime);
+    EXPECT_FALSE(clock.isScheduled(&Clock::chime));
+    EXPECT_TRUE(clock.isScheduled(&Clock::ring)) << "cancelling the chime leaves the ring";
+    stage.harness.advanceFrames(30);
+    EXPECT_EQ(clock.chimes.size(), 1u);
+    EXPECT_EQ(clock.rings.size(), 2u);
 }
 
 TEST(Scheduler, NamedLambdaTimersFollowTheSameRules) {

@@ -14,6 +14,7 @@ namespace {
 
 TEST(ShippedSkeletons, EveryPairLoadsAndShowsSomething) {
     testing::Harness harness;
+    harness.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(MARVELLE_ASSETS_DIR)) {
         if (entry.path().extension() != ".json") continue;

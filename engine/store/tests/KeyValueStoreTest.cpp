@@ -349,23 +349,32 @@ TEST_F(StoreTest, EveryWriteAndFlushIsTraced) {
     store.setStringForKey("SpineDataFlag_", "say \"hi\"\n");
     store.flush();
     std::vector<std::string> texts;
-    for (const auto& line : context_.trace().lines()) texts.push_back(line.text);
+    for (const auto& line : context_.trace().lines()) texts.push_back(line.text());
     EXPECT_EQ(texts, (std::vector<std::string>{
-                         "store set key=\"isResumeOnLangChange\" false",
-                         "store set key=\"LanguageID\" integer 19",
-                         "store set key=\"Scale_Ratio\" real 1",
-                         "store set key=\"SpineDataFlag_\" string \"say \\\"hi\\\"\\n\"",
+                         "store set key=isResumeOnLangChange bool=false",
+                         "store set key=LanguageID integer=19",
+                         "store set key=Scale_Ratio real=1",
+                         "store set key=SpineDataFlag_ string=\"say \\\"hi\\\"\\n\"",
                          "store flush",
                      }));
 }
 
-TEST(ContextStore, OpensMarevellePlistInTheWritableDirectoryOnFirstUse) {
-    engine::testing::Harness harness;  // sets its own data directory after making the context
-    engine::KeyValueStore& store = harness.engine().store();
-    EXPECT_EQ(store.path(), harness.dataDirectory() + "/marevelle.plist");
-    store.setIntegerForKey("LanguageID", 19);
-    ASSERT_TRUE(store.flush());
-    EXPECT_EQ(KeyValueStore(harness.dataDirectory() + "/marevelle.plist").getIntegerForKey("LanguageID"), 19);
+TEST(ContextStore, OpensTheNamedFileInTheWritableDirectoryOnFirstUse) {
+    struct Case {
+        const char* handed;  // the name the game hands over, or null
+        const char* file;
+    };
+    for (const Case& c : {Case{nullptr, engine::kDefaultStoreFileName}, Case{"game.plist", "game.plist"}}) {
+        SCOPED_TRACE(c.file);
+        engine::testing::Harness harness;  // sets its own data directory after making the context
+        if (c.handed) harness.engine().setStoreFileName(c.handed);
+        engine::KeyValueStore& store = harness.engine().store();
+        const std::string path = harness.dataDirectory() + "/" + c.file;
+        EXPECT_EQ(store.path(), path);
+        store.setIntegerForKey("LanguageID", 19);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(KeyValueStore(path).getIntegerForKey("LanguageID"), 19);
+    }
 }
 
 }  // namespace

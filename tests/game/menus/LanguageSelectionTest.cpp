@@ -20,19 +20,13 @@ protected:
     // A main screen with its menu up and the popup opened the way its language button opens it.
     Main_Screen* openPopup() {
         Main_Screen* screen = startMainScreen();
-        advanceTo(kMenuReady);
+        timeline_.advanceTo(kMenuReady);
         screen->Open_Language_Popup();
         harness_.advanceFrames(1);
         harness_.trace().clear();
         return screen;
     }
-    std::vector<std::string> storeEvents() {
-        std::vector<std::string> events;
-        for (const engine::TraceLine& line : harness_.trace().lines()) {
-            if (line.text.rfind("store ", 0) == 0) events.push_back(line.text);
-        }
-        return events;
-    }
+    std::vector<std::string> storeEvents() { return harness_.trace().texts("store"); }
 };
 
 TEST_F(LanguageSelectionTest, TheLanguageButtonOpensThePopupOverTheMainScreen) {
@@ -50,9 +44,8 @@ TEST_F(LanguageSelectionTest, PickingFrenchStoresTheChoiceAndRebuildsTheMainScre
     EXPECT_EQ(LanguageID, 19);
     EXPECT_FALSE(isMultiLanguagePopupOpen);
     EXPECT_EQ(effectsStarted("Other button.mp3"), 1u);
-    const std::vector<std::string> expected = {"store set key=\"IsLocalAppLanguage\" true", "store flush",
-                                               "store set key=\"MyMultiLanguageID\" integer 19",
-                                               "store flush"};
+    const std::vector<std::string> expected = {"store set key=IsLocalAppLanguage bool=true", "store flush",
+                                               "store set key=MyMultiLanguageID integer=19", "store flush"};
     EXPECT_EQ(storeEvents(), expected);
     // What a restart of the app would read.
     engine::KeyValueStore reread(store().path());
@@ -70,8 +63,8 @@ TEST_F(LanguageSelectionTest, PickingFrenchStoresTheChoiceAndRebuildsTheMainScre
     EXPECT_TRUE(inputOn());
 
     // The rebuilt screen shows the English title again; the stored choice stays.
-    start_ = harness_.time();
-    advanceTo(6.3);
+    timeline_.restartClock();
+    timeline_.advanceTo(6.3);
     EXPECT_EQ(LanguageID, 13);
     EXPECT_EQ(store().getIntegerForKey("MyMultiLanguageID"), 19);
 }

@@ -17,39 +17,27 @@ constexpr double kFrame = engine::testing::Harness::kFrame;
 using MainScreenTest = MenusTest;
 
 TEST_F(MainScreenTest, TheIntroSoundsAndTheTitleComeOnTheirTimeline) {
+    using namespace engine::testing::steps;
     Main_Screen* screen = startMainScreen();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(Which_Level, 0);
-    advanceTo(6.2 - kFrame);
-    EXPECT_EQ(screen->titleSprite(), nullptr);
-    EXPECT_FALSE(screen->buttonsActive());
-    advanceTo(6.2 + 2 * kFrame);  // the title is built on the frame after the characters stop
-    EXPECT_NE(screen->titleSprite(), nullptr);
-    EXPECT_TRUE(screen->buttonsActive());
+    EXPECT_EQ(timeline_.run({
+                  at(0.5, R"(music start file="MAIN SCREEN.mp3" loop=true)"),
+                  at(0.5, R"(effect start id=$siren file="ambulance entry.mp3" loop=true)"),
+                  at(2.5, R"(effect start id=$steps file="Nurse_Walk_Back.mp3" loop=true)"),
+                  at(2.5, "effect stop id=$siren by=stop"),
+                  advanceTo(6.2 - kFrame),
+                  check("no title and no buttons yet",
+                        [&] { return !screen->titleSprite() && !screen->buttonsActive(); }),
+                  at(6.2, "effect stop id=$steps by=stop"),
+                  advanceTo(6.2 + 2 * kFrame),  // the title is built on the frame after the characters stop
+                  check("the title and its buttons",
+                        [&] { return screen->titleSprite() && screen->buttonsActive(); }),
+                  at(6.2 + kFrame + 1.0, R"(effect start file="Marevelle.mp3" loop=false)"),
+                  advanceTo(7.5),
+              }),
+              "");
     EXPECT_EQ(LanguageID, 13);
-    advanceTo(7.5);
-
-    struct Case {
-        const char* event;
-        const char* fragment;
-        double at;
-    };
-    const std::string ambulance = "id=" + std::to_string(effectId("ambulance entry.mp3")) + " by=stop";
-    const std::string footsteps = "id=" + std::to_string(effectId("Nurse_Walk_Back.mp3")) + " by=stop";
-    const Case cases[] = {
-        {"music start", "MAIN SCREEN.mp3\" loop=1", 0.5},
-        {"effect start", "ambulance entry.mp3\" loop=1", 0.5},
-        {"effect start", "Nurse_Walk_Back.mp3\" loop=1", 2.5},
-        {"effect stop", ambulance.c_str(), 2.5},
-        {"effect stop", footsteps.c_str(), 6.2},
-        {"effect start", "Marevelle.mp3\" loop=0", 6.2 + kFrame + 1.0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.event) + " " + c.fragment);
-        const std::optional<double> at = firstTraced(c.event, c.fragment);
-        ASSERT_TRUE(at.has_value());
-        EXPECT_NEAR(*at, c.at, 1.5 * kFrame);
-    }
     // The nurse stands still once the title comes.
     ASSERT_NE(screen->nurse()->getCurrent(1), nullptr);
     EXPECT_EQ(screen->nurse()->getCurrent(1)->name(), "Walk_Idle_EB");
@@ -57,7 +45,7 @@ TEST_F(MainScreenTest, TheIntroSoundsAndTheTitleComeOnTheirTimeline) {
 
 TEST_F(MainScreenTest, NothingAnswersATapBeforeTheTitleExists) {
     Main_Screen* screen = startMainScreen();
-    advanceTo(6.1);
+    timeline_.advanceTo(6.1);
     for (const engine::Vec2 point : {kPlayPoint, kMusicPoint, kEffectsPoint, kTitlePoint}) {
         harness_.tap(point);
         harness_.advanceFrames(1);
@@ -69,7 +57,7 @@ TEST_F(MainScreenTest, NothingAnswersATapBeforeTheTitleExists) {
     EXPECT_EQ(traced("volume"), 0u);
 
     // The same taps once the menu is up reach the switches.
-    advanceTo(kMenuReady);
+    timeline_.advanceTo(kMenuReady);
     harness_.tap(kMusicPoint);
     harness_.tap(kEffectsPoint);
     EXPECT_EQ(music, 0);
@@ -80,7 +68,7 @@ TEST_F(MainScreenTest, NothingAnswersATapBeforeTheTitleExists) {
 
 TEST_F(MainScreenTest, TheFirstPlayTapLocksInputSoASecondNeverArrivesAndTheStoryFollows) {
     startMainScreen();
-    advanceTo(kMenuReady);
+    timeline_.advanceTo(kMenuReady);
     harness_.tap(kPlayPoint);
     EXPECT_FALSE(inputOn());
     harness_.advanceFrames(10);
@@ -88,13 +76,13 @@ TEST_F(MainScreenTest, TheFirstPlayTapLocksInputSoASecondNeverArrivesAndTheStory
     EXPECT_EQ(effectsStarted("dress up sparkle.mp3"), 1u);
     EXPECT_NE(harness_.findFirst<engine::ParticleSystem>(), nullptr);
 
-    const double tapped = now();
-    advanceTo(tapped + 1.0 + kFrame);
+    const double tapped = timeline_.now();
+    timeline_.advanceTo(tapped + 1.0 + kFrame);
     auto* fade = dynamic_cast<TransitionRoundFade*>(scenes().getRunningScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
     EXPECT_FALSE(inputOn());
-    advanceTo(tapped + 1.6);
+    timeline_.advanceTo(tapped + 1.6);
     EXPECT_NE(harness_.findFirst<Phase1_TelephoneView>(), nullptr);
     EXPECT_EQ(mainScreen(), nullptr);
     EXPECT_TRUE(inputOn());  // the fade's end gives input back to the story
@@ -102,21 +90,21 @@ TEST_F(MainScreenTest, TheFirstPlayTapLocksInputSoASecondNeverArrivesAndTheStory
 
 TEST_F(MainScreenTest, TheSpokenTitleIsLockedFor268Seconds) {
     startMainScreen();
-    advanceTo(kMenuReady);
+    timeline_.advanceTo(kMenuReady);
     const size_t before = effectsStarted("Marevelle.mp3");  // the title's own announcement
     harness_.tap(kTitlePoint);
     EXPECT_EQ(effectsStarted("Marevelle.mp3"), before + 1);
-    advanceTo(kMenuReady + 2.6);
+    timeline_.advanceTo(kMenuReady + 2.6);
     harness_.tap(kTitlePoint);
     EXPECT_EQ(effectsStarted("Marevelle.mp3"), before + 1);
-    advanceTo(kMenuReady + 2.7);
+    timeline_.advanceTo(kMenuReady + 2.7);
     harness_.tap(kTitlePoint);
     EXPECT_EQ(effectsStarted("Marevelle.mp3"), before + 2);
 }
 
 TEST_F(MainScreenTest, SwitchesTurnedOffSurviveAReturnToTheMainScreen) {
     startMainScreen();
-    advanceTo(kMenuReady);
+    timeline_.advanceTo(kMenuReady);
     harness_.tap(kMusicPoint);
     harness_.tap(kEffectsPoint);
     ASSERT_EQ(music, 0);
@@ -130,14 +118,14 @@ TEST_F(MainScreenTest, SwitchesTurnedOffSurviveAReturnToTheMainScreen) {
     harness_.trace().clear();
     scenes().replaceScene(TransitionRoundFade::create(1.0f, Main_Screen::createScene()));
     harness_.advance(1.1);
-    start_ = harness_.time() - 1.0;  // the new screen's clock started with the fade
-    advanceTo(kMenuReady);
+    timeline_.setOrigin(harness_.time() - 1.0);  // the new screen's clock started with the fade
+    timeline_.advanceTo(kMenuReady);
     Main_Screen* back = mainScreen();
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(shows(back->musicButton(), "Main_sound-off.png"));
     EXPECT_TRUE(shows(back->effectsButton(), "Main_micof.png"));
-    EXPECT_EQ(traced("volume music 0"), 1u);
-    EXPECT_EQ(traced("volume effects 0"), 1u);
+    EXPECT_EQ(traced("volume music level=0"), 1u);
+    EXPECT_EQ(traced("volume effects level=0"), 1u);
 
     // And on again: the pictures and volumes follow.
     harness_.tap(kMusicPoint);
@@ -152,14 +140,14 @@ TEST_F(MainScreenTest, SwitchesTurnedOffSurviveAReturnToTheMainScreen) {
 
 TEST_F(MainScreenTest, AnyKeyStopsTheEffectsAndOnlyTheBackKeyCallsTheShell) {
     Main_Screen* screen = startMainScreen();
-    advanceTo(3.0);  // the footsteps loop
+    timeline_.advanceTo(3.0);  // the footsteps loop
     ASSERT_EQ(audio().activeEffectCount(), 1u);
     harness_.releaseKey(engine::KeyCode::Menu);
     EXPECT_EQ(audio().activeEffectCount(), 0u);
-    EXPECT_EQ(traced("effect stop", "by=stopAll"), 1u);
+    EXPECT_EQ(traced("effect stop by=stopAll"), 1u);
     EXPECT_EQ(logLines("Open Web View......"), 0u);
 
-    advanceTo(kMenuReady);
+    timeline_.advanceTo(kMenuReady);
     harness_.tap(kTitlePoint);
     ASSERT_EQ(audio().activeEffectCount(), 1u);  // the spoken title
     harness_.backKey();
@@ -172,7 +160,7 @@ TEST_F(MainScreenTest, AnyKeyStopsTheEffectsAndOnlyTheBackKeyCallsTheShell) {
 
 TEST_F(MainScreenTest, TheLanguageButtonLiesOutsideTheWindow) {
     Main_Screen* screen = startMainScreen();
-    advanceTo(kMenuReady);
+    timeline_.advanceTo(kMenuReady);
     const engine::Rect box = screen->languageButton()->getBoundingBox();
     EXPECT_GT(box.getMinY(), 768.0f);
 }

@@ -1,5 +1,6 @@
 // What the main screen and the language popup ask of the Java shell, against the recording doubles
 // of the shell classes on a Java VM inside the test process.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,25 +27,21 @@ protected:
 
     Main_Screen* startMainScreen() {
         harness().runScene(Main_Screen::createScene());
-        start_ = harness().time();
+        timeline_ = std::make_unique<engine::testing::Timeline>(harness());
         harness().advanceFrames(1);
         return harness().findFirst<Main_Screen>();
     }
-    void advanceTo(double seconds) {
-        while (harness().time() - start_ < seconds - 1e-9) harness().advanceFrames(1);
-    }
-
-    double start_ = 0;
+    std::unique_ptr<engine::testing::Timeline> timeline_;  // made with the screen: the harness is SetUp's
 };
 
 TEST_F(MenusBridgeTest, TheMainScreenReportsItselfAndShowsThePromotionOnItsTimeline) {
     startMainScreen();
     EXPECT_EQ(takeCalls(), Calls{"AnalyticsBridge.sendScreen(Marevelle : Main_Screen)"});
-    advanceTo(0.8);
+    timeline_->advanceTo(0.8);
     EXPECT_EQ(takeCalls(), (Calls{"MainActivity.mainScreenTrue()", "MainActivity.showMore()"}));
-    advanceTo(1.5);
+    timeline_->advanceTo(1.5);
     EXPECT_EQ(takeCalls(), Calls{"MainActivity.showMore()"});
-    advanceTo(kMenuReady);
+    timeline_->advanceTo(kMenuReady);
     EXPECT_EQ(takeCalls(), Calls{});
 
     harness().tap(kPlayPoint);
@@ -53,7 +50,7 @@ TEST_F(MenusBridgeTest, TheMainScreenReportsItselfAndShowsThePromotionOnItsTimel
 
 TEST_F(MenusBridgeTest, PickingFrenchTellsTheShellEnglish) {
     Main_Screen* screen = startMainScreen();
-    advanceTo(kMenuReady);
+    timeline_->advanceTo(kMenuReady);
     takeCalls();
     screen->Open_Language_Popup();
     const Calls opened = {"MainActivity.hideMore()", "MainActivity.mainScreenFalse()",
@@ -69,7 +66,7 @@ TEST_F(MenusBridgeTest, PickingFrenchTellsTheShellEnglish) {
 
 TEST_F(MenusBridgeTest, ClosingThePopupByItsButtonOrTheBackKeyShowsThePromotionAgain) {
     Main_Screen* screen = startMainScreen();
-    advanceTo(kMenuReady);
+    timeline_->advanceTo(kMenuReady);
     const Calls closed = {"MainActivity.showMore()", "MainActivity.mainScreenTrue()"};
 
     screen->Open_Language_Popup();

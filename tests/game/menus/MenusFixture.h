@@ -1,10 +1,9 @@
 // A harness on the app's assets with the game globals as a fresh process has them (after launch),
-// the main screen helpers the menu tests share, and readers for the captured trace.
+// the main screen helpers the menu tests share, and a timeline whose scene time starts with the screen.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "GameGlobals.h"
@@ -12,6 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/SceneManager.h"
 #include "engine/harness/Harness.h"
+#include "engine/harness/Timeline.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -53,46 +53,17 @@ protected:
     Main_Screen* startMainScreen() {
         engine::Scene* scene = Main_Screen::createScene();
         harness_.runScene(scene);
-        start_ = harness_.time();
+        timeline_.restartClock();
         harness_.advanceFrames(1);
         return mainScreen();
     }
     // The main screen that runs now, or null.
     Main_Screen* mainScreen() { return harness_.findFirst<Main_Screen>(); }
 
-    // Steps whole frames until `seconds` after the main screen started.
-    void advanceTo(double seconds) {
-        while (harness_.time() - start_ < seconds - 1e-9) harness_.advanceFrames(1);
+    size_t traced(const engine::TracePattern& pattern) { return harness_.trace().count(pattern); }
+    size_t effectsStarted(const std::string& file) {
+        return traced(engine::TracePattern::of("effect start", {{"file", file}}));
     }
-    double now() const { return harness_.time() - start_; }
-
-    // Scene time of the first trace line that starts with the event and holds the fragment.
-    std::optional<double> firstTraced(const std::string& event, const std::string& fragment = "") {
-        for (const engine::TraceLine& line : harness_.trace().lines()) {
-            if (line.text.rfind(event, 0) == 0 && line.text.find(fragment) != std::string::npos) {
-                return line.time - start_;
-            }
-        }
-        return std::nullopt;
-    }
-    size_t traced(const std::string& event, const std::string& fragment = "") {
-        size_t n = 0;
-        for (const engine::TraceLine& line : harness_.trace().lines()) {
-            n += line.text.rfind(event, 0) == 0 && line.text.find(fragment) != std::string::npos;
-        }
-        return n;
-    }
-    // The id of the first effect started from the file (0 when none was).
-    unsigned effectId(const std::string& file) {
-        const std::string wanted = "file=\"" + file + "\"";
-        for (const engine::TraceLine& line : harness_.trace().lines()) {
-            if (line.text.rfind("effect start id=", 0) == 0 && line.text.find(wanted) != std::string::npos) {
-                return static_cast<unsigned>(std::stoul(line.text.substr(16)));
-            }
-        }
-        return 0;
-    }
-    size_t effectsStarted(const std::string& file) { return traced("effect start", "file=\"" + file + "\""); }
     size_t logLines(const std::string& text) const {
         size_t n = 0;
         for (const auto& line : harness_.log().lines()) n += line.message == text;
@@ -108,7 +79,7 @@ protected:
     bool inputOn() { return harness_.engine().events().isEnabled(); }
 
     engine::testing::Harness harness_;
-    double start_ = 0;
+    engine::testing::Timeline timeline_{harness_};
 };
 
 }  // namespace menus_test

@@ -25,7 +25,7 @@ TEST(LauncherStart, TheLauncherStartsTheGameThroughTheStartHook) {
     const int exitCode = marevelle::desktop::runLauncher(options, [] { return marevelle_app_init(nullptr); });
     EXPECT_EQ(exitCode, 0);
     // Launch stored its keys in the launcher's data directory.
-    engine::KeyValueStore stored((data / std::string(engine::kStoreFileName)).string());
+    engine::KeyValueStore stored((data / kGameStoreFileName).string());
     EXPECT_EQ(stored.getIntegerForKey("SpineResetData"), 1000);
     EXPECT_TRUE(stored.getBoolForKey("Ad_Gravity_Bottom"));
     std::filesystem::remove_all(data);

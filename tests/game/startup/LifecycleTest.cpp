@@ -61,14 +61,11 @@ TEST_F(LifecycleTest, EveryResumeFlagWriteIsFlushed) {
     harness().background();
     harness().foreground();
     harness().foreground();
-    std::vector<std::string> events;
-    for (const engine::TraceLine& line : harness().trace().lines()) {
-        if (line.text.rfind("store ", 0) == 0) events.push_back(line.text);
-    }
+    const std::vector<std::string> events = harness().trace().texts("store");
     const std::vector<std::string> expected = {
-        "store set key=\"isResumeOnLangChange\" false", "store flush",
-        "store set key=\"isResumeOnLangChange\" true",  "store flush",
-        "store set key=\"isResumeOnLangChange\" false", "store flush",
+        "store set key=isResumeOnLangChange bool=false", "store flush",
+        "store set key=isResumeOnLangChange bool=true",  "store flush",
+        "store set key=isResumeOnLangChange bool=false", "store flush",
     };
     EXPECT_EQ(events, expected);
 }

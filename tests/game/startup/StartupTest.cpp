@@ -16,11 +16,7 @@ using engine::Size;
 
 // The store events of the trace, in order ("store set key=... ..." and "store flush").
 std::vector<std::string> storeEvents(engine::testing::Harness& harness) {
-    std::vector<std::string> events;
-    for (const engine::TraceLine& line : harness.trace().lines()) {
-        if (line.text.rfind("store ", 0) == 0) events.push_back(line.text);
-    }
-    return events;
+    return harness.trace().texts("store");
 }
 
 TEST_F(StartupTest, FirstLaunchOnAFrenchDeviceTakesTheDeviceLanguageAndResetsTheSpineKeys) {
@@ -46,11 +42,11 @@ TEST_F(StartupTest, EveryLaunchWriteIsFlushedAtOnceInLaunchOrder) {
     launch();
     // The first housekeeping pass on an empty store makes no iteration; the second makes one.
     const std::vector<std::string> expectedSets = {
-        "store set key=\"SpineIndex\" integer 1",        "store set key=\"IsAppOpenFirsTime_Spine\" false",
-        "store set key=\"SpineResetData\" integer 1000", "store set key=\"SpineDataFlag_\" false",
-        "store set key=\"SpineIndex\" integer 1",        "store set key=\"IsAppOpenFirsTime_Spine\" false",
-        "store set key=\"SpineResetData\" integer 1000", "store set key=\"Scale_Ratio\" real 1",
-        "store set key=\"Ad_Gravity_Bottom\" true",
+        "store set key=SpineIndex integer=1",        "store set key=IsAppOpenFirsTime_Spine bool=false",
+        "store set key=SpineResetData integer=1000", "store set key=SpineDataFlag_ bool=false",
+        "store set key=SpineIndex integer=1",        "store set key=IsAppOpenFirsTime_Spine bool=false",
+        "store set key=SpineResetData integer=1000", "store set key=Scale_Ratio real=1",
+        "store set key=Ad_Gravity_Bottom bool=true",
     };
     std::vector<std::string> expected;
     for (const std::string& set : expectedSets) {

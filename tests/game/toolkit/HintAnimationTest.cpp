@@ -32,24 +32,24 @@ TEST_F(HintAnimationTest, CreatesItsFourSpritesParked) {
 
 TEST_F(HintAnimationTest, OneWayHandSlidesFiftyPointsRightOfThePathForever) {
     hint_->OneWayHintAnimation(0.7f, 491, 680, 501, 680, -1, 1);
-    advanceTo(0.65);
+    timeline_.advanceTo(0.65);
     EXPECT_FALSE(seen(hint_->hand)) << "nothing during the delay";
     EXPECT_EQ(hint_->hand->getPosition(), engine::Vec2(541, 680));
-    advanceTo(0.75);
+    timeline_.advanceTo(0.75);
     EXPECT_TRUE(seen(hint_->hand));
     EXPECT_NEAR(hint_->hand->getPositionX(), 541, 0.6);
-    advanceTo(1.2);
+    timeline_.advanceTo(1.2);
     EXPECT_NEAR(hint_->hand->getPositionX(), 546, 0.6) << "half way";
     // Each cycle: slide 1 s, vanish, back to the start 0.2 s later.
     for (int cycle = 0; cycle < 3; ++cycle) {
         const double t0 = 0.7 + cycle * 1.2;
-        advanceTo(t0 + 1.05);
+        timeline_.advanceTo(t0 + 1.05);
         EXPECT_FALSE(hint_->hand->isVisible()) << cycle;
         EXPECT_EQ(hint_->hand->getPosition(), engine::Vec2(541, 680));
-        advanceTo(t0 + 1.25);
+        timeline_.advanceTo(t0 + 1.25);
         EXPECT_TRUE(seen(hint_->hand)) << cycle;
     }
-    advanceTo(180);
+    timeline_.advanceTo(180);
     EXPECT_EQ(hint_->hand->getNumberOfRunningActions(), 1u) << "still running after three minutes";
     EXPECT_EQ(hint_->hand->getPositionY(), 680);
     EXPECT_GE(hint_->hand->getPositionX(), 541);
@@ -60,7 +60,7 @@ TEST_F(HintAnimationTest, OneWayHandParksAfterItsRepeatsAndANewCallResetsTheTilt
     hint_->hand->setRotation(35);
     hint_->OneWayHintAnimation(0, 100, 100, 200, 100, 2, 1);
     EXPECT_EQ(hint_->hand->getRotation(), 0);
-    advanceTo(2.5);
+    timeline_.advanceTo(2.5);
     EXPECT_EQ(hint_->hand->getPosition(), engine::Vec2(10000, 10000));
     EXPECT_EQ(hint_->hand->getNumberOfRunningActions(), 0u);
 }
@@ -76,16 +76,16 @@ TEST_F(HintAnimationTest, RingsPulseUnseenDuringTheirDelayThenBetweenTheirScales
         SCOPED_TRACE(c.what);
         HintAnimation* hint = HintAnimation::create();
         layer_->addChild(hint);
-        const double t0 = now();
+        const double t0 = timeline_.now();
         (hint->*c.start)(engine::Vec2(361, 254), 1);
         EXPECT_EQ(hint->ring->getLocalZOrder(), 100000);
         EXPECT_EQ(hint->ring->getPosition(), engine::Vec2(361, 254));
-        advanceTo(t0 + 0.95);
+        timeline_.advanceTo(t0 + 0.95);
         EXPECT_EQ(hint->ring->getOpacity(), 0) << "pulses unseen during the delay";
-        advanceTo(t0 + 1.05);
+        timeline_.advanceTo(t0 + 1.05);
         EXPECT_EQ(hint->ring->getOpacity(), 255);
         float low = 10, high = 0;
-        while (now() < t0 + 6.0) {
+        while (timeline_.now() < t0 + 6.0) {
             harness_.advanceFrames(1);
             low = std::min(low, hint->ring->getScaleX());
             high = std::max(high, hint->ring->getScaleX());

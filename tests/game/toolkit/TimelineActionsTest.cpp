@@ -26,7 +26,7 @@ class SoundActionTest : public ToolkitTest {};
 TEST_F(SoundActionTest, CutsTheSoundWhenItsTimeIsUp) {
     layer_->runAction(
         engine::Sequence::create({engine::Delay::create(0.5f), SoundAction::create("tone 3s.mp3", 0.5f, 0)}));
-    advanceTo(3.0);
+    timeline_.advanceTo(3.0);
     EXPECT_LT(loudness(0.0, 0.45), kSilent) << "nothing before the wait ends";
     EXPECT_GT(loudness(0.55, 0.95), kAudible) << "the tone plays from 0.5 s";
     EXPECT_LT(loudness(1.05, 3.0), kSilent) << "and is cut at 1.0 s although the file is 3 s long";
@@ -35,9 +35,9 @@ TEST_F(SoundActionTest, CutsTheSoundWhenItsTimeIsUp) {
 TEST_F(SoundActionTest, RemovedEarlyItsSoundPlaysToTheEndOfTheFile) {
     layer_->runAction(
         engine::Sequence::create({engine::Delay::create(0.5f), SoundAction::create("tone 3s.mp3", 0.5f, 0)}));
-    advanceTo(0.7);
+    timeline_.advanceTo(0.7);
     layer_->stopAllActions();
-    advanceTo(4.0);
+    timeline_.advanceTo(4.0);
     EXPECT_GT(loudness(1.1, 3.4), kAudible) << "the stop never ran";
     EXPECT_LT(loudness(3.6, 4.0), kSilent) << "the file ends 3.5 s after the sequence started";
 }
@@ -56,7 +56,7 @@ TEST_F(SoundActionTest, KeepsTheEffectIdOfItsStartAndCopiesItsFields) {
         EXPECT_EQ(copy->getIDD(), 0);
         EXPECT_EQ(copy->getID(), 0u);
     }
-    advanceTo(0.4);
+    timeline_.advanceTo(0.4);
     EXPECT_FALSE(audio().isEffectActive(action->getID()));
     action->release();
 }
@@ -79,7 +79,7 @@ TEST_F(SoundActionTest, AMissingFileLogsAndTheSequenceGoesOn) {
     int after = 0;
     layer_->runAction(engine::Sequence::create(
         {SoundAction::create("no such sound.mp3", 0.1f, 0), engine::Call::create([&] { ++after; })}));
-    advanceTo(0.3);
+    timeline_.advanceTo(0.3);
     EXPECT_EQ(after, 1);
     EXPECT_GE(harness_.log().count("no such sound.mp3"), 1u);
 }
@@ -101,14 +101,14 @@ TEST_F(ImageChangeTest, SwapsAtTheEndOfItsWaitThenTheSequenceGoesOn) {
     engine::Sprite* scissors = addScissors();
     scissors->runAction(engine::Sequence::create({ImageChange::create("closed scissors.png", 0.5f),
                                                   engine::Delay::create(0.7f), engine::Hide::create()}));
-    advanceTo(0.45);
+    timeline_.advanceTo(0.45);
     EXPECT_FALSE(showsClosed(scissors));
-    advanceTo(0.55);
+    timeline_.advanceTo(0.55);
     EXPECT_TRUE(showsClosed(scissors));
     EXPECT_EQ(scissors->getContentSize().width, 24) << "the whole new picture";
-    advanceTo(1.15);
+    timeline_.advanceTo(1.15);
     EXPECT_TRUE(scissors->isVisible());
-    advanceTo(1.25);
+    timeline_.advanceTo(1.25);
     EXPECT_FALSE(scissors->isVisible());
     EXPECT_TRUE(showsClosed(scissors)) << "and keeps it";
 }

@@ -1,5 +1,5 @@
 // A harness with a running scene and a layer to put things on, the toolkit's fixtures ahead of the
-// app's assets, and small readers for the captured log, trace and audio mix.
+// app's assets, a timeline whose scene time starts with the fixture, and readers for the log and mix.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/harness/Harness.h"
+#include "engine/harness/Timeline.h"
 #include "engine/scene/Layer.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/skeleton/SkeletonNode.h"
@@ -59,7 +60,7 @@ protected:
         harness_.advanceFrames(1);
         audio().setCapture(true);
         audio().clearCapture();
-        start_ = harness_.time();
+        timeline_.restartClock();
     }
 
     engine::AudioEngine& audio() { return harness_.engine().audio(); }
@@ -93,24 +94,13 @@ protected:
 
     // Trace lines of sounds started from the file.
     size_t soundsStarted(const std::string& file) {
-        size_t n = 0;
-        for (const auto& line : harness_.trace().lines()) {
-            n += line.text.rfind("effect start", 0) == 0 &&
-                 line.text.find("file=\"" + file + "\"") != std::string::npos;
-        }
-        return n;
+        return harness_.trace().count(engine::TracePattern::of("effect start", {{"file", file}}));
     }
-
-    // Steps whole frames until `seconds` after the fixture started.
-    void advanceTo(double seconds) {
-        while (harness_.time() - start_ < seconds - 1e-9) harness_.advanceFrames(1);
-    }
-    double now() const { return harness_.time() - start_; }
 
     engine::testing::Harness harness_;
+    engine::testing::Timeline timeline_{harness_};
     engine::Scene* scene_ = nullptr;
     engine::Layer* layer_ = nullptr;
-    double start_ = 0;
 };
 
 }  // namespace toolkit_test

@@ -17,7 +17,7 @@ from rig import EASE_OUT, LINEAR, STEPPED, Skeleton
 AXIS = 40.0  # the body's head-ward direction, look space
 TILT = AXIS - 90.0  # pictures drawn upright are turned by this
 HIPS = (-58.7, 58.6)  # look space; the upright frame's origin
-SKIN = mix(style.SKIN, style.CHEEK, 0.12)
+SKIN = mix(style.SKIN, style.CHEEK, 0.3)  # a rosy new-born, apart from the mother's arms round it
 CORD = (214, 224, 232)
 
 

@@ -1,0 +1,32 @@
+// Depends on: the context's face, the standard library.
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/context/Context.h"
+
+namespace engine {
+
+namespace {
+Context* current = nullptr;
+}
+
+void Context::setCurrent(Context* context) {
+    current = context;
+}
+
+Context* Context::currentOrNull() {
+    return current;
+}
+
+Context& context() {
+    if (!current) {
+        std::fputs(
+            "engine: context() was called with no engine context; make one first (the launcher, the "
+            "harness or the platform glue does)\n",
+            stderr);
+        std::abort();
+    }
+    return *current;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+// A recording of every input a run received, so that a replay reproduces the run exactly: the seed, the
+// device frame, the language, the store file as it was at start, and each event with the frame it came
+// before. The file format is text, versioned, and ends with a checksum over everything before it:
+//
+//   marevelle-replay 1
+//   seed 42
+//   frame 1024 768
+//   language "fr"
+//   store 117                        <- the store file's length in bytes, then exactly those bytes
+//   <?xml ... (117 bytes) ...
+//   length 600                       <- frames the run lasted
+//   events 3
+//   0 touch-began 396 288            <- frame, kind, view point in device pixels
+//   4 key-pressed 6                  <- frame, kind, key code
+//   9 shell "ScaleMyView" "89"       <- frame, kind, callback name, text argument
+//   checksum 5c0f1e2a9b3d4c71        <- FNV-1a 64 of every byte before this line
+//
+// Strings are quoted with \\, \", \n and \xHH escapes. An event's frame is the number of frames already
+// stepped when it arrives: it is delivered before that frame runs. Frames never go backwards.
+// Depends on: base (Math), input/Touch (key codes).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+enum class InputKind {
+    TouchBegan,
+    TouchMoved,
+    TouchEnded,
+    TouchCancelled,
+    KeyPressed,
+    KeyReleased,
+    Background,
+    Foreground,
+    ShellCallback,  // a native callback of the Java shell, by name, with its text argument
+};
+
+struct InputEvent {
+    uint64_t frame = 0;
+    InputKind kind = InputKind::TouchBegan;
+    Vec2 view;                    // touches: view point in device pixels
+    KeyCode key = KeyCode::None;  // keys
+    std::string name;             // shell callbacks: the callback's name
+    std::string argument;         // shell callbacks: its argument ("" when it takes none)
+
+    bool operator==(const InputEvent&) const = default;
+};
+
+struct InputRecording {
+    static constexpr int kVersion = 1;
+    uint64_t seed = 0;
+    Size frameSize{1024, 768};
+    std::string language;       // the device language the run had ("" = the machine's own)
+    std::string startingStore;  // the store file's bytes at start ("" = there was none)
+    uint64_t length = 0;        // frames the run lasted; a replay runs as long
+    std::vector<InputEvent> events;
+
+    bool operator==(const InputRecording&) const = default;
+};
+
+// A parse's outcome: the recording, or the reason the text is not one ("line 7: ..." and the like).
+struct RecordingParse {
+    std::optional<InputRecording> recording;
+    std::string error;
+};
+
+// The file's text for the recording.
+std::string serializeRecording(const InputRecording& recording);
+// Reads a recording; a foreign, damaged, truncated or newer-version text gives an error, never a
+// partial recording.
+RecordingParse parseRecording(std::string_view text);
+
+// Writes the recording to the file; false with the reason in `error` when it cannot be written whole.
+bool saveRecording(const InputRecording& recording, const std::string& path, std::string* error);
+// Reads and parses the file; the error names the file.
+RecordingParse loadRecording(const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/input/InputRecording.h"
+
+namespace engine {
+namespace {
+
+InputRecording sampleRecording() {
+    InputRecording recording;
+    recording.seed = 18446744073709551615ull;
+    recording.frameSize = {2048, 1536};
+    recording.language = "fr";
+    static constexpr char kStore[] = "<?xml version=\"1.0\"?>\n<plist>\n</plist>\n\0\xff";
+    recording.startingStore = std::string(kStore, sizeof(kStore) - 1);  // the NUL and 0xff included
+    recording.length = 600;
+    recording.events = {
+        {0, InputKind::TouchBegan, {396.5f, 288.25f}, KeyCode::None, "", ""},
+        {3, InputKind::TouchMoved, {0.1f, 767.9f}, KeyCode::None, "", ""},
+        {3, InputKind::TouchEnded, {1e-3f, 1e6f}, KeyCode::None, "", ""},
+        {4, InputKind::TouchCancelled, {}, KeyCode::None, "", ""},
+        {9, InputKind::KeyPressed, {}, KeyCode::Back, "", ""},
+        {9, InputKind::KeyReleased, {}, KeyCode::Back, "", ""},
+        {12, InputKind::Background, {}, KeyCode::None, "", ""},
+        {40, InputKind::Foreground, {}, KeyCode::None, "", ""},
+        {41, InputKind::ShellCallback, {}, KeyCode::None, "ScaleMyView", "8\"9\\\n\x01 x"},
+        {41, InputKind::ShellCallback, {}, KeyCode::None, "saveShareCallback", ""},
+    };
+    return recording;
+}
+
+// The text with its checksum line made anew, so a test can plant a fault the checksum does not catch.
+std::string resealed(std::string text) {
+    text.erase(text.rfind("checksum "));
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    char line[40];
+    std::snprintf(line, sizeof(line), "checksum %016llx\n", static_cast<unsigned long long>(hash));
+    return text + line;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(InputRecording, EveryKindOfEventAndEveryByteOfTheStoreReadBackTheSame) {
+    const InputRecording original = sampleRecording();
+    const std::string text = serializeRecording(original);
+    const RecordingParse parse = parseRecording(text);
+    ASSERT_TRUE(parse.recording) << parse.error;
+    EXPECT_EQ(*parse.recording, original);
+    EXPECT_EQ(serializeRecording(*parse.recording), text);
+}
+
+TEST(InputRecording, AnEmptyRecordingReadsBack) {
+    const RecordingParse parse = parseRecording(serializeRecording(InputRecording{}));
+    ASSERT_TRUE(parse.recording) << parse.error;
+    EXPECT_EQ(*parse.recording, InputRecording{});
+}
+
+TEST(InputRecording, ForeignDamagedAndTruncatedFilesAreRefusedWithTheReason) {
+    const std::string good = serializeRecording(sampleRecording());
+    std::string flipped = good;
+    flipped[flipped.find("touch-moved") + 2] ^= 0x20;
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", "", "not a replay file"},
+        {"foreign", "PNG\r\n\x1a\n...", "not a replay file"},
+        {"newer version", replaced(good, "marevelle-replay 1", "marevelle-replay 2"),
+         "version 2 is not supported"},
+        {"truncated", good.substr(0, good.size() / 2), "truncated"},
+        {"one byte changed", flipped, "damaged"},
+        {"checksum removed", good.substr(0, good.rfind("checksum")), "truncated"},
+        {"frames backwards", resealed(replaced(good, "9 key-pressed", "2 key-pressed")), "go backwards"},
+        {"unknown event", resealed(replaced(good, "12 background", "12 explode")), "not an event"},
+        {"fewer events than counted", resealed(replaced(good, "events 10", "events 11")),
+         "ends before its events"},
+        {"more events than counted", resealed(replaced(good, "events 10", "events 9")), "more lines"},
+        {"store shorter than said", resealed(replaced(good, "store 42", "store 43")), "store N"},
+        {"nan point", resealed(replaced(good, "396.5 288.25", "nan 288.25")), "not an event"},
+        {"bad escape", resealed(replaced(good, "\\x01", "\\q1")), "not an event"},
+        {"event after the end", resealed(replaced(good, "length 600", "length 40")), "after the run's end"},
+        {"zero frame size", resealed(replaced(good, "frame 2048 1536", "frame 0 1536")), "frame W H"},
+    };
+    for (const Case& c : cases) {
+        const RecordingParse parse = parseRecording(c.text);
+        EXPECT_FALSE(parse.recording) << c.what;
+        EXPECT_NE(parse.error.find(c.reason), std::string::npos) << c.what << ": " << parse.error;
+    }
+}
+
+TEST(InputRecording, FilesRoundTripAndUnwritablePlacesFail) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("marevelle-replay-" + std::to_string(::getpid())))
+            .string();
+    std::string error;
+    ASSERT_TRUE(saveRecording(sampleRecording(), path, &error)) << error;
+    const RecordingParse parse = loadRecording(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(parse.recording) << parse.error;
+    EXPECT_EQ(*parse.recording, sampleRecording());
+
+    EXPECT_FALSE(saveRecording(sampleRecording(), "/dev/full", &error));
+    EXPECT_NE(error.find("/dev/full"), std::string::npos);
+    const RecordingParse missing = loadRecording("/nonexistent/file.replay");
+    EXPECT_FALSE(missing.recording);
+    EXPECT_NE(missing.error.find("/nonexistent/file.replay"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine

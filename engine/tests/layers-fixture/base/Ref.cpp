@@ -1,0 +1,3 @@
+#include "engine/base/Ref.h"
+
+#include "engine/scene/Node.h"

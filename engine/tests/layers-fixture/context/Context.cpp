@@ -1,0 +1,3 @@
+#include "engine/context/Context.h"
+
+#include "engine/scene/Node.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"

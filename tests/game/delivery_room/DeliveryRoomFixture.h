@@ -1,0 +1,47 @@
+// A harness on the app's assets with the game globals as a fresh process has them (after launch),
+// and a delivery room running on it whose clock starts with its first frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "GameGlobals.h"
+#include "Phase3_OperationRoomView.h"
+#include "engine/harness/Harness.h"
+
+namespace delivery_room_test {
+
+inline void resetGameGlobals() {
+    LanguageID = 13;
+    music = 1;
+    effects = 1;
+    scaleX = 0.82f;
+    isIphone5 = false;
+    isShareOpen = false;
+    Sttng_P3 = nullptr;
+}
+
+class DeliveryRoomTest : public ::testing::Test {
+protected:
+    explicit DeliveryRoomTest(uint64_t seed = 1) : harness_(options(seed)) {
+        resetGameGlobals();
+        harness_.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+    }
+    ~DeliveryRoomTest() override { resetGameGlobals(); }
+
+    static engine::testing::Harness::Options options(uint64_t seed) {
+        engine::testing::Harness::Options o;
+        o.seed = seed;
+        return o;
+    }
+
+    Phase3_OperationRoomView* startDeliveryRoom() {
+        harness_.runScene(Phase3_OperationRoomView::createScene());
+        harness_.advanceFrames(1);
+        return room();
+    }
+    Phase3_OperationRoomView* room() { return harness_.findFirst<Phase3_OperationRoomView>(); }
+
+    engine::testing::Harness harness_;
+};
+
+}  // namespace delivery_room_test

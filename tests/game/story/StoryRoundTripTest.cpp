@@ -1,0 +1,120 @@
+// Leaving the story for the title at any moment, by the back key or the home button: every sound
+// stopped and none started afterwards, input on again, the panels' pointers cleared, and the story
+// playable again in the same process. Then the whole way from the title into the delivery room.
+#include "StoryFixture.h"
+
+namespace story_test {
+namespace {
+
+enum class Scene { Telephone, Hospital };
+enum class Way { BackKey, HomeButton };
+
+struct Moment {
+    const char* name;
+    Scene scene;
+    double at;          // scene time of the back key or the home tap
+    bool tapTelephone;  // the call is on first (at 5.1 s)
+};
+
+// Moments that each leave a timer or an action pending that would start a sound later.
+const Moment kMoments[] = {
+    {"telephone, right after the key unlocks", Scene::Telephone, 1.05, false},
+    {"telephone, just before the pain", Scene::Telephone, 3.3, false},
+    {"telephone, just before the bubble's pop", Scene::Telephone, 4.9, false},
+    {"telephone, mid-call", Scene::Telephone, 6.5, true},
+    {"hospital, on the first frame", Scene::Hospital, 0.0, false},
+    {"hospital, just before the footsteps", Scene::Hospital, 2.3, false},
+    {"hospital, just before the closing voice", Scene::Hospital, 4.6, false},
+    {"hospital, arrived", Scene::Hospital, 6.5, false},
+};
+
+class StoryRoundTripTest : public StoryTest, public ::testing::WithParamInterface<std::tuple<Moment, Way>> {};
+
+TEST_P(StoryRoundTripTest, LeavesForTheTitleWithEverySoundStoppedAndCanPlayAgain) {
+    const auto& [moment, way] = GetParam();
+    if (moment.scene == Scene::Telephone) {
+        ASSERT_NE(reachTelephoneScene(), nullptr);
+    } else {
+        ASSERT_NE(reachHospital(), nullptr);
+    }
+    if (moment.tapTelephone) {
+        advanceTo(kBubbleGrows + 0.1);
+        harness_.tap(kTelephonePoint);
+    }
+    advanceTo(moment.at);
+    if (way == Way::BackKey) {
+        if (moment.scene == Scene::Telephone) {
+            ASSERT_GE(moment.at, 1.0);  // the key waits for its listener
+        }
+        harness_.backKey();
+    } else {
+        SettingPanel* panel = moment.scene == Scene::Telephone ? Sttng_P1 : setting_hospital_view;
+        ASSERT_NE(panel, nullptr);
+        harness_.tap(homePoint(panel));
+        ASSERT_EQ(panel->navigationTarget(), SettingPanel::kNavigationHome) << "the home button was missed";
+    }
+    const double left = now();
+    ASSERT_TRUE(
+        advanceUntil([&] { return dynamic_cast<TransitionRoundFade*>(scenes().getRunningScene()); }, 0.5));
+    EXPECT_EQ(audio().activeEffectCount(), 0u);
+    const size_t lineCount = harness_.trace().lines().size();
+    ASSERT_TRUE(advanceUntil([&] { return mainScreen() && inputOn(); }, 2.0));
+    EXPECT_TRUE(sceneLabelIs("Main_Screen"));
+
+    // Nothing of the story sounds under the fade or on the title: the only start is the title's own
+    // siren, 0.5 s into the fade that brought it.
+    harness_.advanceFrames(1);
+    for (size_t index = lineCount; index < harness_.trace().lines().size(); ++index) {
+        const std::string& text = harness_.trace().lines()[index].text;
+        if (text.rfind("effect start", 0) == 0) {
+            EXPECT_NE(text.find("ambulance entry.mp3"), std::string::npos) << text;
+        }
+    }
+    EXPECT_LE(audio().activeEffectCount(), 1u);
+    EXPECT_EQ(Sttng_P1, nullptr);
+    EXPECT_EQ(setting_hospital_view, nullptr);
+    EXPECT_LT(now() - left, (way == Way::HomeButton ? 0.3 : 0.0) + 1.0 + 3 * kFrame);
+
+    // And once more into the story from the title.
+    start_ = harness_.time() - 1.0;  // the title's clock started with the round fade
+    advanceTo(menus_test::kMenuReady);
+    Phase1_TelephoneView* again = playFromTitle();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Sttng_P1, harness_.findFirst<SettingPanel>());
+    advanceTo(kBubbleGrows + 0.1);
+    harness_.tap(kTelephonePoint);
+    EXPECT_TRUE(advanceUntil([&] { return hospital() != nullptr; }, 5.0));
+}
+
+std::string momentName(const ::testing::TestParamInfo<std::tuple<Moment, Way>>& info) {
+    std::string name = std::string(std::get<1>(info.param) == Way::BackKey ? "BackKey_" : "Home_") +
+                       std::get<0>(info.param).name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyMoment, StoryRoundTripTest,
+                         ::testing::Combine(::testing::ValuesIn(kMoments),
+                                            ::testing::Values(Way::BackKey, Way::HomeButton)),
+                         momentName);
+
+using StoryFromTheTitle = StoryTest;
+
+TEST_F(StoryFromTheTitle, PlayLeadsThroughTheCallAndTheHospitalIntoTheDeliveryRoom) {
+    startMainScreen();
+    advanceTo(menus_test::kMenuReady);
+    ASSERT_NE(playFromTitle(), nullptr);
+    run({
+        tracedAt(3.5, "effect start", "Female_Pain.mp3\" loop=1"),
+        tapAt(kBubbleGrows + 0.5, kTelephonePoint),
+        tracedAt(kBubbleGrows + 0.5 + 0.1 + 3.0, "transition started", "ivra_hospital_outer"),
+        tracedAt(kBubbleGrows + 0.6 + 3.0 + 7.0, "transition started", "Phase3_OperationRoomView"),
+        tracedAt(kBubbleGrows + 0.6 + 3.0 + 8.0, "scene replaced", "Phase3_OperationRoomView"),
+    });
+    EXPECT_TRUE(inputOn());
+}
+
+}  // namespace
+}  // namespace story_test
