@@ -2,6 +2,11 @@
 // bridge, analytics and splash.
 #include "GameApplication.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <vector>
+
 #include "GameGlobals.h"
 #include "GoogleAnalytics.h"
 #include "JavaShell.h"
@@ -25,13 +30,44 @@ constexpr float kScaleX = 0.82f;
 constexpr int kWidePhoneShift = 44;
 constexpr int kFirstSpineKey = 1000;
 
-// Clears the old per-skeleton cache flags and resets the skeleton bookkeeping keys.
-void ResetSpineKeys(engine::KeyValueStore& store) {
-    for (int n = kFirstSpineKey; n <= store.getIntegerForKey(storekey::kSpineResetData); ++n) {
-        const std::string name = store.getStringForKey(engine::formatString("%d", n));
-        store.setBoolForKey(engine::formatString(storekey::kSpineDataFlagFormat, name.c_str()), false);
-        store.flush();
+void ClearSpineDataFlag(engine::KeyValueStore& store, const std::string& name) {
+    store.setBoolForKey(engine::formatString(storekey::kSpineDataFlagFormat, name.c_str()), false);
+    store.flush();
+}
+
+// The numbered keys ("%d", nothing else) from 1000 up to `last` that the store holds, in ascending order.
+std::vector<int> StoredSpineKeys(const engine::KeyValueStore& store, int last) {
+    std::vector<int> numbers;
+    for (const std::string& key : store.keys()) {
+        int n = 0;
+        const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), n);
+        if (error == std::errc() && end == key.data() + key.size() && n >= kFirstSpineKey && n <= last &&
+            std::to_string(n) == key)
+            numbers.push_back(n);
     }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// Clears the old per-skeleton cache flags and resets the skeleton bookkeeping keys.
+// Every number from 1000 up to the stored "SpineResetData" clears the flag named by its numbered key, and
+// an absent key clears the flag of the empty name. The game itself stores 0 or 1000 there, but a damaged
+// store may hold any bound: walking every number up to it would stall start-up for minutes (or for good,
+// at the int limit), so only the keys the store holds are visited, and the empty name is cleared once, in
+// its place before the first stored key past a gap. The flags left behind are the same.
+void ResetSpineKeys(engine::KeyValueStore& store) {
+    const int last = store.getIntegerForKey(storekey::kSpineResetData);
+    long long expected = kFirstSpineKey;  // the lowest number not yet seen
+    bool emptyNameCleared = false;
+    for (const int n : StoredSpineKeys(store, last)) {
+        if (n > expected && !emptyNameCleared) {
+            ClearSpineDataFlag(store, "");
+            emptyNameCleared = true;
+        }
+        ClearSpineDataFlag(store, store.getStringForKey(std::to_string(n)));
+        expected = static_cast<long long>(n) + 1;
+    }
+    if (expected <= last && !emptyNameCleared) ClearSpineDataFlag(store, "");
     store.setIntegerForKey(storekey::kSpineIndex, 1);
     store.flush();
     store.setBoolForKey(storekey::kIsAppOpenFirsTimeSpine, false);
@@ -136,5 +172,6 @@ int GameApplication::getCurrentLanguageID() {
 }
 
 void GameApplication::ShowFullScreenAd() {
+    TraceShellCall("ShowFullScreenAd", {}, shellclass::kBaseActivity, "showInterstitialAd");
     JavaStaticMethod(shellclass::kBaseActivity, "showInterstitialAd", "()V").callVoid();
 }

@@ -1,5 +1,7 @@
 // Screen reports and the other analytics calls of the shell's analytics bridge. Every operation
-// forwards its arguments unchanged to the JNI glue; the game never learns the outcome.
+// forwards its arguments unchanged to the JNI glue; the game never learns the outcome. Each call is
+// traced first ("analytics screen name=...", "analytics tracker id=...", event, dimension, exceptions,
+// dispatch), with or without the shell.
 // Depends on: the analytics JNI glue.
 #pragma once
 

@@ -1,9 +1,10 @@
-// Depends on: jni.h; the engine log.
+// Depends on: jni.h; the engine log and trace.
 #include "JavaShell.h"
 
 #include <string>
 #include <vector>
 
+#include "engine/context/Context.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -11,6 +12,24 @@ namespace {
 JavaVM* shellVM = nullptr;
 
 }  // namespace
+
+void TraceShellCall(std::string_view operation, std::initializer_list<engine::TraceArg> arguments,
+                    const char* className, const char* method) {
+    engine::Trace* trace = engine::Context::listeningTrace();
+    if (!trace) return;
+    engine::TraceEvent event = engine::TraceEvent("shell call").add("op", operation).add(arguments);
+    if (className && method) {
+        const std::string_view path(className);
+        const std::string_view shortName = path.substr(path.find_last_of('/') + 1);
+        event.add("java", std::string(shortName) + "." + method);
+    }
+    trace->record(event);
+}
+
+void TraceShellCallback(std::string_view callback, std::initializer_list<engine::TraceArg> arguments) {
+    if (engine::Trace* trace = engine::Context::listeningTrace())
+        trace->record(engine::TraceEvent("shell callback").add("op", callback).add(arguments));
+}
 
 void JavaShell::setJavaVM(JavaVM* vm) {
     shellVM = vm;

@@ -2,8 +2,9 @@
 // library's JNI_OnLoad on Android, or by the desktop launcher when it starts a shell VM); without one
 // every lookup fails and every call is a no-op. A failed lookup and every exception a Java method throws
 // are cleared before control returns to the game, and every local reference is released.
-// Main thread only (the engine's thread, attached to the VM on first use).
-// Depends on: jni.h.
+// Every call is traced ("shell call ...", "shell callback ..."), VM or not, so a headless run shows
+// what the game asked of the shell. Main thread only (the engine's thread, attached to the VM on first use).
+// Depends on: jni.h; the engine trace.
 #pragma once
 
 #include <jni.h>
@@ -11,6 +12,8 @@
 #include <initializer_list>
 #include <string_view>
 #include <utility>
+
+#include "engine/log/TraceEvent.h"
 
 // The shell's classes, in JNI form.
 namespace shellclass {
@@ -32,6 +35,13 @@ public:
     // Clears a pending exception; true when there was one.
     static bool clearException(JNIEnv* env);
 };
+
+// Traces "shell call op=<operation> <arguments> java=<Class.method>" (no java= when the operation calls
+// no Java method); callers trace before the lookup. Nothing is built when no one listens.
+void TraceShellCall(std::string_view operation, std::initializer_list<engine::TraceArg> arguments = {},
+                    const char* className = nullptr, const char* method = nullptr);
+// Traces "shell callback op=<callback> <arguments>" for a call of the shell into the game.
+void TraceShellCallback(std::string_view callback, std::initializer_list<engine::TraceArg> arguments = {});
 
 // A JNI local reference, deleted when the holder goes.
 template <class T>

@@ -353,6 +353,7 @@ void Main_Screen::onKeyReleased(engine::KeyCode key) {
     }
     if (key == engine::KeyCode::Back) {
         engine::log("Open Web View......");
+        TraceShellCall("getInstance", {}, shellclass::kMainActivity, "getInstance");
         JavaStaticMethod(shellclass::kMainActivity, "getInstance", "()Lorg/marevelle/shell/MainActivity;")
             .callObject();
         engine::log("Back Key Click");

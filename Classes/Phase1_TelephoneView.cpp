@@ -68,13 +68,13 @@ bool Phase1_TelephoneView::init() {
         addChild(panel, 101);
         panel->setPositionX(panel->getPositionX() - kPanelShift);
     }
-    scheduleOnce([this](float) { showAds(); }, kAdsDelay, "showAds");
+    scheduleOnce(&Phase1_TelephoneView::showAds, kAdsDelay);
 
     const engine::Size window = engine::context().sceneManager().getWinSize();
     background_ = addPicture(this, "Phase1_Bg_ipad.png", {window.width / 2, window.height / 2}, 0);
     table_ = addPicture(this, "Phase1_TeleTable.png",
                         isIphone5 ? DesignPoint(115, 243) : DesignPoint(155, 243), 0);
-    scheduleOnce([this](float) { Start_Vocal(); }, kVocalDelay, "Start_Vocal");
+    scheduleOnce(&Phase1_TelephoneView::Start_Vocal, kVocalDelay);
 
     mother_ = engine::SkeletonNode::createWithFile("BG_Anaa.json", "BG_Anaa.atlas", 1.0f);
     mother_->setScale(LayoutFactorX(), LayoutFactorY());
@@ -101,10 +101,10 @@ bool Phase1_TelephoneView::init() {
     hint_->RoundHint(DesignPoint(160, 283), kHintDelay);
     hint_->setVisible(false);
 
-    scheduleOnce([this](float) { PainAnim(); }, kPainDelay, "PainAnim");
+    scheduleOnce(&Phase1_TelephoneView::PainAnim, kPainDelay);
     setScaleX(kLayerScaleX);
     background_->setScaleX(LayoutFactorX() * kBackgroundScaleX);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, kKeyBackDelay, "EnabledKeyBack");
+    scheduleOnce(&Phase1_TelephoneView::EnabledKeyBack, kKeyBackDelay);
     listenToTouches();
     return true;
 }
@@ -160,7 +160,7 @@ bool Phase1_TelephoneView::onTouchesBegan(engine::Touch* touch) {
         Tap_Sound();
         telephone_->setScale(0);
         hint_->setVisible(false);
-        scheduleOnce([this](float) { TelephoneAnim(); }, kCallDelay, "TelephoneAnim");
+        scheduleOnce(&Phase1_TelephoneView::TelephoneAnim, kCallDelay);
     }
     return true;
 }
@@ -179,7 +179,7 @@ void Phase1_TelephoneView::TelephoneAnim() {
     PlayEffect("Female_Phone.mp3");
     mother_->setAnimation(1, kPhone, false);
     mother_->addAnimation(1, kIdle, true, 0);
-    scheduleOnce([this](float) { navigate(); }, GetAnimationDuration(mother_, kPhone), "navigate");
+    scheduleOnce(&Phase1_TelephoneView::navigate, GetAnimationDuration(mother_, kPhone));
 }
 
 void Phase1_TelephoneView::navigate() {

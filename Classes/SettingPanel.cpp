@@ -193,7 +193,7 @@ void SettingPanel::goHome(engine::MenuItemImage* home) {
     menu_->setEnabled(false);
     navigationTarget_ = kNavigationHome;
     TapSound();
-    scheduleOnce([this](float) { Navigation(); }, kNavigateDelay, "Navigation");
+    scheduleOnce(&SettingPanel::Navigation, kNavigateDelay);
 }
 
 void SettingPanel::switchMusic(engine::MenuItemImage* item) {
@@ -218,7 +218,7 @@ void SettingPanel::shareScreenshot(engine::MenuItemImage* item) {
     item->runAction(pressPulse(0.2f, 0.1f));
     TapSound();
     isShareOpen = true;
-    scheduleOnce([this](float) { setIsShare(); }, kShareOpenSeconds, "setIsShare");
+    scheduleOnce(&SettingPanel::setIsShare, kShareOpenSeconds);
     // A share of a file that was never written would report a failure as a success.
     if (saveScreenshot()) {
         demoClass::Open_Share_Sheet();
@@ -227,7 +227,7 @@ void SettingPanel::shareScreenshot(engine::MenuItemImage* item) {
                          kShareImageFileName);
     }
     menu_->setEnabled(false);
-    scheduleOnce([this](float) { EnableShareButton(); }, kShareLockSeconds, "EnableShareButton");
+    scheduleOnce(&SettingPanel::EnableShareButton, kShareLockSeconds);
 }
 
 // The host scene as the player sees it without the panel and without the banner's squeeze.

@@ -24,11 +24,22 @@ constexpr const char* kNoArguments = "()V";
 constexpr const char* kOneString = "(Ljava/lang/String;)V";
 constexpr float kScaleSeconds = 0.5f;
 
-void callMainActivity(const char* method) {
+void callMainActivity(const char* operation, const char* method,
+                      std::initializer_list<engine::TraceArg> arguments = {}) {
+    TraceShellCall(operation, arguments, shellclass::kMainActivity, method);
     JavaStaticMethod(shellclass::kMainActivity, method, kReturnsMainActivity).callObject();
 }
 
-void callWithString(const char* className, const char* method, std::string_view text) {
+void callStatic(const char* operation, const char* className, const char* method,
+                std::initializer_list<engine::TraceArg> arguments = {}) {
+    TraceShellCall(operation, arguments, className, method);
+    JavaStaticMethod(className, method, kNoArguments).callVoid();
+}
+
+// The Java argument is traced as arg=.
+void callWithString(const char* operation, std::initializer_list<engine::TraceArg> arguments,
+                    const char* className, const char* method, std::string_view text) {
+    TraceShellCall(operation, arguments, className, method);
     const JavaStaticMethod call(className, method, kOneString);
     if (!call.found()) return;
     const LocalRef<jstring> argument = NewJavaString(call.env(), text);
@@ -37,7 +48,8 @@ void callWithString(const char* className, const char* method, std::string_view 
 }
 
 // The banner object of the main activity, then one of its no-argument methods.
-void callOnBanner(const char* method) {
+void callOnBanner(const char* operation, const char* method) {
+    TraceShellCall(operation, {{"then", method}}, shellclass::kMainActivity, "getAd");
     const LocalRef<jobject> banner =
         JavaStaticMethod(shellclass::kMainActivity, "getAd", kReturnsMainActivity).callObject();
     if (banner) CallJavaVoidMethod(JavaShell::getEnv(), banner.get(), method, kNoArguments);
@@ -66,50 +78,57 @@ void demoClass::ShowFullScreenAd() {
 }
 
 void demoClass::ZELKPromotion_ShowMoreButton() {
-    callMainActivity("showMore");
+    callMainActivity("ZELKPromotion_ShowMoreButton", "showMore");
 }
 
 void demoClass::ZELKPromotion_HideMoreButton() {
-    callMainActivity("hideMore");
+    callMainActivity("ZELKPromotion_HideMoreButton", "hideMore");
 }
 
 void demoClass::ZELKPromotion_ShowHomeScreenPopup(bool show) {
-    callMainActivity(show ? "mainScreenTrue" : "mainScreenFalse");
+    callMainActivity("ZELKPromotion_ShowHomeScreenPopup", show ? "mainScreenTrue" : "mainScreenFalse",
+                     {{"show", show}});
 }
 
-void demoClass::My_LanguageCodeIs(int /*languageId*/) {
+void demoClass::My_LanguageCodeIs(int languageId) {
     // The shell works in English only, so it is always told 13.
     const std::string code = engine::formatString("%d", 13);
-    callWithString(shellclass::kMainActivity, "call_multilang", code);
+    callWithString("My_LanguageCodeIs", {{"id", languageId}, {"arg", code}}, shellclass::kMainActivity,
+                   "call_multilang", code);
 }
 
 void demoClass::Open_Share_Sheet() {
-    callWithString(shellclass::kJniBridge, "SaveImageAndroidJNI", kShareImageFileName);
+    callWithString("Open_Share_Sheet", {{"arg", kShareImageFileName}}, shellclass::kJniBridge,
+                   "SaveImageAndroidJNI", kShareImageFileName);
 }
 
 void demoClass::gameResumeCallback() {
-    JavaStaticMethod(shellclass::kJniBridge, "gameResumeCallback", kNoArguments).callVoid();
+    callStatic("gameResumeCallback", shellclass::kJniBridge, "gameResumeCallback");
 }
 
-void demoClass::Initialize_AdmobBanner() {}
+void demoClass::Initialize_AdmobBanner() {
+    TraceShellCall("Initialize_AdmobBanner");
+}
 
-void demoClass::LoadZELKPromotion() {}
+void demoClass::LoadZELKPromotion() {
+    TraceShellCall("LoadZELKPromotion");
+}
 
 void demoClass::Show_Banner() {
-    callOnBanner("adshow");
+    callOnBanner("Show_Banner", "adshow");
 }
 
 void demoClass::Hide_Banner() {
-    callOnBanner("adhide");
+    callOnBanner("Hide_Banner", "adhide");
 }
 
 void demoClass::setMultiTouchOn(bool on) {
-    JavaStaticMethod(shellclass::kGameSurfaceView, on ? "multitouchon" : "multitouchoff", kNoArguments)
-        .callVoid();
+    callStatic("setMultiTouchOn", shellclass::kGameSurfaceView, on ? "multitouchon" : "multitouchoff",
+               {{"on", on}});
 }
 
 void demoClass::ShowAdColonyAd() {
-    JavaStaticMethod(shellclass::kVideoAdActivity, "showAdColonyVideoAd", kNoArguments).callVoid();
+    callStatic("ShowAdColonyAd", shellclass::kVideoAdActivity, "showAdColonyVideoAd");
 }
 
 bool demoClass::isAdcolonyAdAvailable() {
@@ -151,6 +170,7 @@ void demoClass::ScaleMyView_Global() {
 }
 
 void demoClass::ScaleMyView(std::string_view text) {
+    TraceShellCallback("ScaleMyView", {{"text", text}});
     int n = 0;
     if (!parseWholeNumber(text, &n)) {
         engine::logError("ScaleMyView: \"%.*s\" is not a whole number; ignored",
@@ -168,15 +188,18 @@ void demoClass::ScaleMyView(std::string_view text) {
 }
 
 void demoClass::isAdColonyAdAvailable() {
+    TraceShellCallback("isAdColonyAdAvailable");
     engine::showMessageBox("AdColony ad Available", "AdColony ad Available");
     storeFlag(storekey::kIsAdColonyAdAvailable, true);
 }
 
 void demoClass::AdColonyVideoShown() {
+    TraceShellCallback("AdColonyVideoShown");
     engine::showMessageBox("AdColony Video Compelte", "AdColony Video Compelte");
     storeFlag(storekey::kIsAdColonyAdAvailable, false);
 }
 
 void demoClass::saveShareCallback() {
+    TraceShellCallback("saveShareCallback");
     engine::log("Sharing Done");
 }

@@ -114,9 +114,9 @@ bool ivra_hospital_outer::init() {
         SoundAction::create("FINALLY WE REACH TO THE HOSPITAL TAKE CARE .mp3", kClosingVoiceSeconds, 0),
     }));
 
-    scheduleOnce([this](float) { stopAmbSnd(); }, kDriveSeconds, "stopAmbSnd");
-    scheduleOnce([this](float) { stopNurseAnim(); }, kStopWalkDelay, "stopNurseAnim");
-    scheduleOnce([this](float) { navigate(); }, kNavigateDelay, "navigate");
+    scheduleOnce(&ivra_hospital_outer::stopAmbSnd, kDriveSeconds);
+    scheduleOnce(&ivra_hospital_outer::stopNurseAnim, kStopWalkDelay);
+    scheduleOnce(&ivra_hospital_outer::navigate, kNavigateDelay);
     listen();
     return true;
 }
@@ -132,7 +132,7 @@ void ivra_hospital_outer::set_charter() {
     mother_ = addCharacter(characterLayer_, "face_hispital.json", "face_hispital.atlas",
                            DesignPoint(290, 220), "Idle_sad");
     PrintAllAnimation(mother_);
-    scheduleOnce([this](float) { Start_Vocal(); }, kVocalDelay, "Start_Vocal");
+    scheduleOnce(&ivra_hospital_outer::Start_Vocal, kVocalDelay);
 }
 
 void ivra_hospital_outer::listen() {

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/render/Render.h"
 #include "engine/scene/Layer.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace marevelle::desktop {
 
@@ -79,6 +82,38 @@ engine::KeyCode backKeyFor(SDL_Keycode key) {
     }
 }
 
+volatile std::sig_atomic_t quitSignalNumber = 0;
+
+int quitSignal() {
+    return quitSignalNumber;
+}
+
+// While alive, SIGTERM and SIGINT end the frame loop as closing the window does, so the store is flushed
+// and the files are completed (the window layer's own handling reaches only the window's event queue). A
+// signal the parent had set to be ignored stays ignored.
+class QuitOnSignals {
+public:
+    QuitOnSignals() {
+        quitSignalNumber = 0;
+        struct sigaction quit {};
+        quit.sa_handler = [](int number) { quitSignalNumber = number; };
+        sigemptyset(&quit.sa_mask);
+        for (size_t i = 0; i < kSignals.size(); ++i) {
+            sigaction(kSignals[i], nullptr, &previous_[i]);
+            if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &quit, nullptr);
+        }
+    }
+    ~QuitOnSignals() {
+        for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+    QuitOnSignals(const QuitOnSignals&) = delete;
+    QuitOnSignals& operator=(const QuitOnSignals&) = delete;
+
+private:
+    static constexpr std::array<int, 2> kSignals = {SIGTERM, SIGINT};
+    std::array<struct sigaction, 2> previous_{};
+};
+
 class Session {
 public:
     Session(const LauncherOptions& options, ApplicationFactory factory, ShellHooks shell)
@@ -95,6 +130,12 @@ public:
         context.random().seed(seed);
         const std::string assets =
             options_.assetsDirectory.empty() ? defaultAssetsDirectory() : options_.assetsDirectory;
+        if (std::error_code error; !std::filesystem::is_directory(assets, error)) {
+            engine::logError("launcher: the assets folder \"%s\" does not exist or is not a folder",
+                             assets.c_str());
+            return 1;
+        }
+        if (!options_.shotsDirectory.empty() && !makeShotsDirectory()) return 1;
         context.files().setSearchPaths({assets});
         context.files().setWritablePath(options_.dataDirectory.empty()
                                             ? engine::defaultDataDirectory(kDataFolderName)
@@ -133,17 +174,45 @@ public:
 
         if (!start()) return 1;
         loop();
-        if (!options_.screenshot.empty() && !writeFrame(*renderer_, options_.screenshot)) return 1;
-        if (!options_.screenshot.empty()) engine::log("launcher: wrote %s", options_.screenshot.c_str());
-        if (std::string error; !input_.finish(&error)) {
-            engine::logError("launcher: %s", error.c_str());
-            return 1;
-        }
-        context.audio().closeWavOutput();
-        return 0;
+        return finishOutputs() ? 0 : 1;
     }
 
 private:
+    bool makeShotsDirectory() {
+        std::error_code error;
+        std::filesystem::create_directories(options_.shotsDirectory, error);
+        if (!std::filesystem::is_directory(options_.shotsDirectory)) {
+            engine::logError("launcher: cannot make the frames folder \"%s\"%s%s",
+                             options_.shotsDirectory.c_str(), error ? ": " : "",
+                             error ? error.message().c_str() : "");
+            return false;
+        }
+        return true;
+    }
+
+    // The last frame, the input recording, the WAV file and the trace: false (each logged) when one of them
+    // did not reach its file.
+    bool finishOutputs() {
+        bool written = !shotFailed_;
+        if (!options_.screenshot.empty()) {
+            if (writeFrame(*renderer_, options_.screenshot))
+                engine::log("launcher: wrote %s", options_.screenshot.c_str());
+            else
+                written = false;
+        }
+        if (std::string error; !input_.finish(&error)) {
+            engine::logError("launcher: %s", error.c_str());
+            written = false;
+        }
+        if (!options_.audioOut.empty() && !context_.audio().closeWavOutput()) written = false;
+        // The store before the trace is judged, so that its last flush is in the file.
+        if (application_ && context_.store().hasUnflushedChanges()) context_.store().flush();
+        if (!options_.traceFile.empty() && context_.trace().fileWriteFailed()) written = false;
+        if (!written)
+            engine::logError("launcher: some of the requested output could not be written; exit status 1");
+        return written;
+    }
+
     bool start() {
         if (application_) {
             if (!application_->applicationDidFinishLaunching()) {
@@ -179,13 +248,9 @@ private:
         auto next = std::chrono::steady_clock::now();
         double nextShot = 0;
         int shotIndex = 0;
-        if (!options_.shotsDirectory.empty()) {
-            std::error_code error;
-            std::filesystem::create_directories(options_.shotsDirectory, error);
-        }
         engine::FrameTimes frameTimes;
         size_t nextTap = 0;
-        while (!quit_ && !limitReached()) {
+        while (!quit_ && !limitReached() && !quitSignal()) {
             if (!options_.headless) pollEvents();
             input_.beforeFrame();
             nextTap = playScriptedTaps(nextTap);
@@ -206,7 +271,10 @@ private:
             if (!options_.shotsDirectory.empty() && shotDueAt(scenes.getGameTime(), nextShot)) {
                 char name[64];
                 std::snprintf(name, sizeof(name), "/frame_%04d.png", shotIndex++);
-                writeFrame(*renderer_, options_.shotsDirectory + name);
+                if (!writeFrame(*renderer_, options_.shotsDirectory + name)) {
+                    shotFailed_ = true;
+                    break;
+                }
                 nextShot += options_.every;
             }
             if (!options_.headless) {
@@ -221,6 +289,10 @@ private:
         if (!options_.shotsDirectory.empty()) {
             engine::log("launcher: %d frames in %s", shotIndex, options_.shotsDirectory.c_str());
         }
+        if (const int number = quitSignal())
+            engine::log("launcher: %s received at frame %llu; quitting",
+                        number == SIGINT ? "SIGINT" : "SIGTERM",
+                        static_cast<unsigned long long>(scenes.getTotalFrames()));
         if (options_.frameStats) logFrameStats(frameTimes);
     }
 
@@ -337,7 +409,9 @@ private:
     engine::Context context_;
     engine::SdlRenderer* renderer_ = nullptr;  // owned by the scene manager
     std::unique_ptr<engine::Application> application_;
+    QuitOnSignals signals_;
     bool quit_ = false;
+    bool shotFailed_ = false;
     bool mouseDown_ = false;
     bool background_ = false;
     InputSession input_;

@@ -15,18 +15,18 @@ open_window --seconds 15 --trace "$work/window.trace" --record "$work/run.replay
 export LSAN_OPTIONS=$saved_lsan
 
 for _ in $(seq 1200); do
-  grep -q 'file="Marevelle.mp3"' "$work/window.trace" 2>/dev/null && break
+  grep -q 'file=Marevelle.mp3' "$work/window.trace" 2>/dev/null && break
   sleep 0.05
 done
 # Click the play button until the round fade starts (a slow machine may still be dropping it in).
 for _ in $(seq 40); do
-  grep -q "transition started Phase1_TelephoneView" "$work/window.trace" && break
+  grep -q "transition started scene=Phase1_TelephoneView" "$work/window.trace" && break
   xdotool mousemove --window "$window" 396 300 click 1 || true
   sleep 0.2
 done
 wait "$app" || { echo "the window run failed"; cat "$work/log"; exit 1; }
 app=""
-grep -q "transition started Phase1_TelephoneView" "$work/window.trace" || { echo "play never answered"; exit 1; }
+grep -q "transition started scene=Phase1_TelephoneView" "$work/window.trace" || { echo "play never answered"; exit 1; }
 grep -q " touch-began " "$work/run.replay" || { echo "the recording holds no touch"; cat "$work/run.replay"; exit 1; }
 
 for n in 1 2; do

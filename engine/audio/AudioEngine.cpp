@@ -34,8 +34,7 @@ unsigned takeEffectId() {
 
 template <class MakeEvent>
 void trace(MakeEvent makeEvent) {
-    Context* context = Context::currentOrNull();
-    if (context && context->trace().enabled()) context->trace().record(makeEvent());
+    if (Trace* trace = Context::listeningTrace()) trace->record(makeEvent());
 }
 
 TraceEvent effectStop(unsigned id, const char* by) {
@@ -451,14 +450,18 @@ bool AudioEngine::openWavOutput(const std::string& path) {
     return true;
 }
 
-void AudioEngine::closeWavOutput() {
+bool AudioEngine::closeWavOutput() {
     drainDeviceEvents();
     std::unique_ptr<WavWriter> wav;
     {
         std::lock_guard lock(mutex_);
         wav.swap(wav_);
     }
-    if (wav && !wav->close()) logError("audio: the WAV file could not be written completely");
+    if (wav && !wav->close()) {
+        logError("audio: the WAV file could not be written completely");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -100,8 +100,9 @@ public:
     void clearCapture();
     // Writes the mix from now on to a 16-bit stereo WAV file; false (logged) when it cannot be created.
     bool openWavOutput(const std::string& path);
-    // Completes and closes the WAV file (also done by the destructor).
-    void closeWavOutput();
+    // Completes and closes the WAV file (also done by the destructor); false (logged) when some of it
+    // could not be written.
+    bool closeWavOutput();
 
 private:
     struct Ended {

@@ -44,6 +44,8 @@ public:
 
     // The current context, or null when none exists.
     static Context* currentOrNull();
+    // The current context's trace when something listens to it, else null: callers skip building events.
+    static Trace* listeningTrace();
 
     Log& log() { return log_; }
     Trace& trace() { return trace_; }

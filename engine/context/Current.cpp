@@ -18,6 +18,10 @@ Context* Context::currentOrNull() {
     return current;
 }
 
+Trace* Context::listeningTrace() {
+    return current && current->trace().enabled() ? &current->trace() : nullptr;
+}
+
 Context& context() {
     if (!current) {
         std::fputs(

@@ -10,23 +10,13 @@
 #include "engine/scene/Layer.h"
 #include "engine/scheduler/Scheduler.h"
 
-#include <cxxabi.h>
-
 namespace engine {
 
 namespace {
-std::string className(const Node& node) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(node).name();
-    std::free(demangled);
-    return name;
-}
-
 // The class name of a scene's content (the layer a createScene wrapped), for the trace.
 std::string sceneLabel(const Scene& scene) {
     const Node* shown = scene.getChildren().empty() ? &scene : scene.getChildren().front();
-    return className(*shown);
+    return traceClassName(typeid(*shown));
 }
 }  // namespace
 
@@ -113,7 +103,7 @@ void SceneManager::setNextScene() {
         if (const auto* transition = dynamic_cast<TransitionScene*>(incoming)) {
             trace.record(TraceEvent("transition started")
                              .add("scene", sceneLabel(*transition->getInScene()))
-                             .add("type", className(*transition))
+                             .add("type", traceClassName(typeid(*transition)))
                              .add("seconds", transition->getDuration()));
         } else {
             trace.record(TraceEvent("scene replaced").add("scene", sceneLabel(*incoming)));

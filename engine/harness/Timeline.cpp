@@ -166,6 +166,13 @@ Step at(double t, TracePattern pattern, double within) {
             }};
 }
 
+Step at(double t, Step row) {
+    return {"at " + seconds(t) + " " + row.what, [t, run = std::move(row.run)](Timeline& timeline) {
+                timeline.advanceTo(t);
+                return run(timeline);
+            }};
+}
+
 Step expect(TracePattern pattern) {
     return {"expect " + pattern.text(), [=](Timeline& timeline) -> std::string {
                 if (!pattern.valid()) return badPattern(pattern);
@@ -177,8 +184,8 @@ Step waitFor(TracePattern pattern, double limitSeconds) {
     return {"wait up to " + seconds(limitSeconds) + " for " + pattern.text(),
             [=](Timeline& timeline) -> std::string {
                 if (!pattern.valid()) return badPattern(pattern);
-                const bool seen =
-                    timeline.harness().advanceUntil([&] { return timeline.peek(pattern) != nullptr; }, limitSeconds);
+                const bool seen = timeline.harness().advanceUntil(
+                    [&] { return timeline.peek(pattern) != nullptr; }, limitSeconds);
                 if (!seen) return "not traced in " + seconds(limitSeconds);
                 timeline.take(pattern);
                 return {};

@@ -10,7 +10,7 @@
 //         at(2.5, "effect stop id=$siren by=stop"),     // the same id as the start above
 //         noneBefore(6.2, "effect start file=Marevelle.mp3"),
 //         include("reach the title", reachTitle()),
-//         tap({396, 480}),
+//         at(9.0, tap({396, 480})),
 //         expect("input off"),
 //         waitFor("scene replaced scene=Phase1_TelephoneView", 2.0),
 //     }), "");
@@ -103,6 +103,8 @@ Step frames(int count);
 // A line that matches is traced at scene time t, give or take `within` seconds (one frame unless
 // given); advances until it is traced or that time has passed.
 Step at(double t, TracePattern pattern, double within = Harness::kFrame);
+// Advances to scene time t, then runs the row: at(5.1, tap(p)), at(3.6, check(...)).
+Step at(double t, Step row);
 // A line that matches has been traced already (after the cursor); nothing advances.
 Step expect(TracePattern pattern);
 // Advances until a line that matches is traced, at most limitSeconds.

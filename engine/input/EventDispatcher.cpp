@@ -167,6 +167,22 @@ void EventDispatcher::touchCancelled() {
 void EventDispatcher::dispatchTouch(Phase phase) {
     const int id = touch_.getId();
     const std::vector<Recipient> recipients = ordered(EventListener::Type::Touch);
+    // Traced as "touch <phase> x= y= by=<who holds the touch>": for a began, the listeners that
+    // claimed it; for later phases, those that had claimed it.
+    Trace& trace = context().trace();
+    auto holders = [&] {
+        std::string by;
+        for (const Recipient& recipient : recipients) {
+            if (!static_cast<const TouchListener*>(recipient.listener.get())->claimed_.contains(id)) continue;
+            if (!by.empty()) by += ',';
+            const Node* node = recipient.node.get();
+            by += !node                      ? std::string("fixed")
+                  : !node->getName().empty() ? node->getName()
+                                             : traceClassName(typeid(*node));
+        }
+        return by.empty() ? std::string("none") : by;
+    };
+    const std::string heldBy = trace.enabled() && phase != Phase::Began ? holders() : std::string();
     Event event;
     for (const Recipient& recipient : recipients) {
         auto* listener = static_cast<TouchListener*>(recipient.listener.get());
@@ -188,6 +204,15 @@ void EventDispatcher::dispatchTouch(Phase phase) {
                 listener->onTouchCancelled(&touch_, &event);
         }
         if (listener->swallow_) break;
+    }
+    if (trace.enabled()) {
+        static constexpr const char* kPhases[] = {"touch began", "touch moved", "touch ended",
+                                                  "touch cancelled"};
+        const Vec2 at = touch_.getLocation();
+        trace.record(TraceEvent(kPhases[static_cast<int>(phase)])
+                         .add("x", at.x)
+                         .add("y", at.y)
+                         .add("by", phase == Phase::Began ? holders() : heldBy));
     }
 }
 

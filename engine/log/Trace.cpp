@@ -1,6 +1,8 @@
 #include "engine/log/Trace.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 #include "engine/log/Log.h"
 
@@ -11,6 +13,8 @@ Trace::~Trace() = default;
 
 bool Trace::openFile(const std::string& path) {
     file_.reset(std::fopen(path.c_str(), "w"));
+    path_ = path;
+    fileWriteFailed_ = false;
     if (!file_) logError("trace: cannot open \"%s\" for writing", path.c_str());
     return file_ != nullptr;
 }
@@ -21,8 +25,11 @@ void Trace::record(const TraceEvent& event) {
     line.frame = frame_;
     line.time = time_;
     if (file_) {
-        std::fputs((fileLine(line) + "\n").c_str(), file_.get());
-        std::fflush(file_.get());
+        const bool written = std::fputs((fileLine(line) + "\n").c_str(), file_.get()) >= 0;
+        if ((std::fflush(file_.get()) != 0 || !written) && !fileWriteFailed_) {
+            fileWriteFailed_ = true;
+            logError("trace: cannot write to \"%s\": %s", path_.c_str(), std::strerror(errno));
+        }
     }
     if (capture_) lines_.push_back(std::move(line));
 }
@@ -72,25 +79,31 @@ std::string Trace::fileLine(const TraceLine& line) {
     return formatString("%6llu %9.4f ", static_cast<unsigned long long>(line.frame), line.time) + line.text();
 }
 
+namespace {
+
+// Reads a number after leading spaces that a space follows; moves the text past it.
+template <class T>
+bool readNumberThenSpace(std::string_view& text, T& number) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    const char* end = text.data() + text.size();
+    const auto [after, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || after == end || *after != ' ') return false;
+    text.remove_prefix(static_cast<size_t>(after - text.data()));
+    return true;
+}
+
+}  // namespace
+
 std::optional<TraceLine> Trace::parseFileLine(std::string_view text, std::string* error) {
-    auto skipSpaces = [&text] {
-        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    };
     TraceLine line;
-    skipSpaces();
-    auto [afterFrame, frameError] = std::from_chars(text.data(), text.data() + text.size(), line.frame);
-    if (frameError != std::errc() || afterFrame == text.data() + text.size() || *afterFrame != ' ') {
+    if (!readNumberThenSpace(text, line.frame)) {
         if (error) *error = "no frame number at the start";
         return std::nullopt;
     }
-    text.remove_prefix(static_cast<size_t>(afterFrame - text.data()));
-    skipSpaces();
-    auto [afterTime, timeError] = std::from_chars(text.data(), text.data() + text.size(), line.time);
-    if (timeError != std::errc() || afterTime == text.data() + text.size() || *afterTime != ' ') {
+    if (!readNumberThenSpace(text, line.time)) {
         if (error) *error = "no time after the frame number";
         return std::nullopt;
     }
-    text.remove_prefix(static_cast<size_t>(afterTime - text.data()));
     std::optional<TraceEvent> event = TraceEvent::parse(text, error);
     if (!event) return std::nullopt;
     static_cast<TraceEvent&>(line) = std::move(*event);

@@ -38,6 +38,8 @@ public:
     void setCapture(bool capture) { capture_ = capture; }
     // Writes lines to a file as they come; returns false (and logs) when it cannot be opened.
     bool openFile(const std::string& path);
+    // True once a line could not be written to the file (logged the first time).
+    bool fileWriteFailed() const { return fileWriteFailed_; }
     // Records one event at the current frame and time of the scene manager.
     void record(const TraceEvent& event);
     // The game's own events: "game <event> key=value ...", e.g. game("step", {{"n", 3}}) records
@@ -72,6 +74,8 @@ private:
     };
     bool capture_ = false;
     std::unique_ptr<std::FILE, FileCloser> file_;
+    std::string path_;
+    bool fileWriteFailed_ = false;
     uint64_t frame_ = 0;
     double time_ = 0;
     std::vector<TraceLine> lines_;

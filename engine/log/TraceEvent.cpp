@@ -1,7 +1,10 @@
 #include "engine/log/TraceEvent.h"
 
+#include <cxxabi.h>
+
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -53,7 +56,8 @@ bool readQuoted(std::string_view text, size_t& pos, std::string& out, std::strin
 bool needsQuotes(std::string_view text) {
     if (text.empty() || text == "*" || text.front() == '$') return true;
     for (char c : text) {
-        if (c == ' ' || c == '"' || c == '=' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return true;
+        if (c == ' ' || c == '"' || c == '=' || c == '\\' || static_cast<unsigned char>(c) < 0x20)
+            return true;
     }
     return false;
 }
@@ -93,13 +97,22 @@ std::string traceQuoted(std::string_view text) {
             out += "\\n";
         } else if (static_cast<unsigned char>(c) < 0x20) {
             char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            std::snprintf(buffer, sizeof buffer, "\\x%02x",
+                          static_cast<unsigned>(static_cast<unsigned char>(c)));
             out += buffer;
         } else {
             out += c;
         }
     }
     return out + "\"";
+}
+
+std::string traceClassName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
 }
 
 TraceEvent& TraceEvent::add(std::string_view key, const TraceValue& value) {
@@ -233,7 +246,8 @@ bool TracePattern::matches(const TraceEvent& event, TraceBindings* bindings) con
     if (!valid_) return false;
     const std::string& kind = event.kind();
     const std::string& wanted = fields_.kind();
-    if (!kind.starts_with(wanted) || (kind.size() > wanted.size() && kind[wanted.size()] != ' ')) return false;
+    if (!kind.starts_with(wanted) || (kind.size() > wanted.size() && kind[wanted.size()] != ' '))
+        return false;
     std::vector<std::pair<std::string_view, std::string_view>> newBindings;
     for (const TraceField& want : fields_.fields()) {
         const TraceField* have = event.field(want.key);

@@ -6,7 +6,8 @@
 //     game step n=3
 //
 // - The kind is the leading words ("effect start"): any text without spaces, '=' or '"'.
-// - Then fields `key=value`, one space apart. Text values are written in double quotes (with \" \\ \n and \xNN escapes) when they hold a space,
+// - Then fields `key=value`, one space apart. Text values are written in double quotes (with \" \\ \n and
+// \xNN escapes) when they hold a space,
 //   '"', '=', '\\' or a control character, are empty, are `*` or begin with '$'; else bare, like
 //   integers, reals ("%.6g") and truth values (true/false).
 // - Read back, a value is its text without quotes: field "file" above is `Phone ring.mp3`.
@@ -24,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -32,8 +34,8 @@ namespace engine {
 class TraceValue {
 public:
     template <class T>
-        requires std::convertible_to<const T&, std::string_view>
-    TraceValue(const T& text) : type_(Type::Text), text_(text) {}
+    requires std::convertible_to<const T&, std::string_view> TraceValue(const T& text)
+        : type_(Type::Text), text_(text) {}
     template <std::integral T>
     TraceValue(T number) {
         if constexpr (std::same_as<T, bool>) {
@@ -114,8 +116,8 @@ using TraceBindings = std::map<std::string, std::string, std::less<>>;
 class TracePattern {
 public:
     template <class T>
-        requires std::convertible_to<const T&, std::string_view>
-    TracePattern(const T& text) : TracePattern(std::string_view(text), 0) {}
+    requires std::convertible_to<const T&, std::string_view> TracePattern(const T& text)
+        : TracePattern(std::string_view(text), 0) {}
     // The pattern of a kind and exact field values (quoted as needed): of("effect start", {{"file", f}}).
     static TracePattern of(std::string_view kind, std::initializer_list<TraceArg> fields = {});
 
@@ -139,5 +141,7 @@ private:
 
 // The text in trace quotes, with escapes.
 std::string traceQuoted(std::string_view text);
+// The readable class name of a type ("Main_Screen", "engine::Layer"), for trace fields.
+std::string traceClassName(const std::type_info& type);
 
 }  // namespace engine

@@ -25,8 +25,8 @@ void showMessageBox(std::string_view title, std::string_view text) {
     const std::string titleText(title);
     const std::string bodyText(text);
     log("message box: %s: %s", titleText.c_str(), bodyText.c_str());
-    if (Context* context = Context::currentOrNull(); context && context->trace().enabled()) {
-        context->trace().record(TraceEvent("message box").add("title", titleText).add("text", bodyText));
+    if (Trace* trace = Context::listeningTrace()) {
+        trace->record(TraceEvent("message box").add("title", titleText).add("text", bodyText));
     }
     if (SDL_Window* window = openWindow()) {
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, titleText.c_str(), bodyText.c_str(),

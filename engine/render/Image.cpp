@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -76,14 +79,57 @@ Image Image::premultiplied() const {
     return result;
 }
 
-std::optional<Image> decodeImage(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) return std::nullopt;
+std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes) {
+    auto big16 = [&](size_t at) { return (bytes[at] << 8) | bytes[at + 1]; };
+    auto big32 = [&](size_t at) {
+        return static_cast<uint32_t>(big16(at)) << 16 | static_cast<uint32_t>(big16(at + 2));
+    };
+    auto clampedSide = [](uint32_t side) { return static_cast<int>(std::min<uint32_t>(side, 1u << 30)); };
+    constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= 24 && std::memcmp(bytes.data(), kPng, sizeof kPng) == 0 &&
+        std::memcmp(bytes.data() + 12, "IHDR", 4) == 0)
+        return std::pair{clampedSide(big32(16)), clampedSide(big32(20))};
+    if (bytes.size() >= 10 &&
+        (std::memcmp(bytes.data(), "GIF87a", 6) == 0 || std::memcmp(bytes.data(), "GIF89a", 6) == 0))
+        return std::pair{bytes[6] | (bytes[7] << 8), bytes[8] | (bytes[9] << 8)};
+    if (bytes.size() >= 4 && bytes[0] == 0xff && bytes[1] == 0xd8) {
+        // JPEG: walk the marker segments to the first start-of-frame, which holds height then width.
+        for (size_t at = 2; at + 9 <= bytes.size();) {
+            if (bytes[at] != 0xff) return std::nullopt;
+            const uint8_t marker = bytes[at + 1];
+            if (marker == 0xff) {
+                ++at;
+                continue;
+            }
+            const bool startOfFrame =
+                marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+            if (startOfFrame) return std::pair{big16(at + 7), big16(at + 5)};
+            at += 2 + static_cast<size_t>(big16(at + 2));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string* error) {
+    auto fail = [error](std::string why) -> std::optional<Image> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    auto tooLarge = [&](int width, int height) {
+        return fail(std::to_string(width) + " x " + std::to_string(height) + " pixels, larger than the " +
+                    std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + " limit");
+    };
+    if (bytes.empty()) return fail("no bytes");
+    if (const auto size = readImageSize(bytes);
+        size && (size->first > kMaxImageSide || size->second > kMaxImageSide))
+        return tooLarge(size->first, size->second);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!stream) return std::nullopt;
+    if (!stream) return fail(SDL_GetError());
     SurfacePtr loaded(IMG_Load_RW(stream, 1));
-    if (!loaded) return std::nullopt;
+    if (!loaded) return fail("not a picture SDL_image can decode");
+    if (loaded->w > kMaxImageSide || loaded->h > kMaxImageSide) return tooLarge(loaded->w, loaded->h);
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba || rgba->w <= 0 || rgba->h <= 0) return std::nullopt;
+    if (!rgba || rgba->w <= 0 || rgba->h <= 0) return fail("cannot convert it to RGBA");
     Image image = Image::blank(rgba->w, rgba->h);
     if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
     const size_t row = static_cast<size_t>(image.width) * 4;
@@ -112,7 +158,26 @@ bool savePng(const Image& image, const std::string& path, bool withAlpha, std::s
             for (int c = 0; c < bytesPerPixel; ++c) out[x * bytesPerPixel + c] = in[x * 4 + c];
         }
     }
-    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) return fail(SDL_GetError());
+    // Encoded in memory and written here, since SDL's file stream drops the errors of its last write.
+    std::string encoded;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink) return fail(SDL_GetError());
+    sink->hidden.unknown.data1 = &encoded;
+    sink->write = [](SDL_RWops* stream, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(stream->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* stream) {
+        SDL_FreeRW(stream);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(surface.get(), sink, 1) != 0) return fail(SDL_GetError());
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return fail(std::strerror(errno));
+    const bool written = std::fwrite(encoded.data(), 1, encoded.size(), file) == encoded.size();
+    const int writeError = errno;
+    if (std::fclose(file) != 0 || !written) return fail(std::strerror(written ? errno : writeError));
     return true;
 }
 

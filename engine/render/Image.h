@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -33,10 +34,18 @@ struct Image {
     Image premultiplied() const;
 };
 
-// Decodes a PNG (or any format SDL2_image reads) from memory; nothing when the bytes are not a picture.
-std::optional<Image> decodeImage(std::span<const uint8_t> bytes);
-// Writes the picture as PNG; without alpha it is stored as RGB. False (with the SDL error in `error`)
-// when the file cannot be written.
+// The largest side of a picture the engine loads: the texture limit of the devices the game runs on.
+inline constexpr int kMaxImageSide = 4096;
+
+// The width and height a PNG, JPEG or GIF declares in its header, read without decoding; nothing for
+// other formats or a header cut short.
+std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes);
+// Decodes a PNG (or any format SDL2_image reads) from memory; nothing (with the reason in `error`) when
+// the bytes are not a picture or it is larger than kMaxImageSide on a side. For PNG, JPEG and GIF the
+// size is checked in the header, before any pixel memory is taken.
+std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
+// Writes the picture as PNG; without alpha it is stored as RGB. False (with the reason in `error`) when
+// it cannot be encoded or the file cannot be written completely.
 bool savePng(const Image& image, const std::string& path, bool withAlpha, std::string* error = nullptr);
 
 }  // namespace engine

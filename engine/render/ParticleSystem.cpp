@@ -22,6 +22,8 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr double kMaxMagnitude = 1e6;       // pixels, seconds, degrees, colours
+constexpr double kMaxBlendFactor = 0xffff;  // GL blend enums are 16-bit
 
 struct PlistValue {
     double number = 0;
@@ -130,12 +132,25 @@ uint8_t toByte(float value) {
 
 }  // namespace
 
-std::optional<ParticleConfig> parseParticleConfig(std::string_view xml, std::string* error) {
+std::optional<ParticleConfig> parseParticleConfig(std::string_view xml, std::string* error,
+                                                  std::string* clamped) {
     auto dict = readDict(xml, error);
     if (!dict) return std::nullopt;
-    auto number = [&](const char* key) -> float {
+    // Every number is held to a range far wider than any designer saves, so that the casts and the
+    // simulation stay defined; what was held back is reported.
+    auto numberWithin = [&](const char* key, double low, double high) -> double {
         const auto found = dict->find(key);
-        return found == dict->end() ? 0.0f : static_cast<float>(found->second.number);
+        if (found == dict->end()) return 0;
+        const double value = found->second.number;
+        if (value >= low && value <= high) return value;
+        if (clamped) *clamped += formatString("%s%s %g", clamped->empty() ? "" : ", ", key, value);
+        return std::clamp(value, low, high);
+    };
+    auto number = [&](const char* key) {
+        return static_cast<float>(numberWithin(key, -kMaxMagnitude, kMaxMagnitude));
+    };
+    auto blendFactor = [&](const char* key) {
+        return static_cast<BlendFactor>(static_cast<int>(numberWithin(key, 0, kMaxBlendFactor)));
     };
     auto has = [&](const char* key) { return dict->count(key) > 0; };
     auto color = [&](const char* prefix) {
@@ -144,7 +159,7 @@ std::optional<ParticleConfig> parseParticleConfig(std::string_view xml, std::str
                        number((p + "Blue").c_str()), number((p + "Alpha").c_str())};
     };
     ParticleConfig c;
-    c.maxParticles = std::max(0, static_cast<int>(number("maxParticles")));
+    c.maxParticles = static_cast<int>(numberWithin("maxParticles", 0, kMaxParticlesPerEmitter));
     c.duration = number("duration");
     c.emitterType = number("emitterType") == 1 ? ParticleConfig::EmitterType::Radius
                                                : ParticleConfig::EmitterType::Gravity;
@@ -181,8 +196,7 @@ std::optional<ParticleConfig> parseParticleConfig(std::string_view xml, std::str
     c.rotatePerSecond = number("rotatePerSecond");
     c.rotatePerSecondVariance = number("rotatePerSecondVariance");
     if (has("blendFuncSource") || has("blendFuncDestination")) {
-        c.blend = {static_cast<BlendFactor>(static_cast<int>(number("blendFuncSource"))),
-                   static_cast<BlendFactor>(static_cast<int>(number("blendFuncDestination")))};
+        c.blend = {blendFactor("blendFuncSource"), blendFactor("blendFuncDestination")};
     }
     if (auto found = dict->find("textureFileName"); found != dict->end())
         c.textureFileName = found->second.text;
@@ -216,8 +230,12 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
                  plistFile.c_str());
     } else {
         std::string error;
-        if (auto parsed = parseParticleConfig(*text, &error)) {
+        std::string clamped;
+        if (auto parsed = parseParticleConfig(*text, &error, &clamped)) {
             config = std::move(*parsed);
+            if (!clamped.empty())
+                logError("particles: \"%s\" has values out of range (%s); they are clamped",
+                         plistFile.c_str(), clamped.c_str());
         } else {
             logError("particles: the particle file \"%s\" is malformed (%s); the emitter stays empty",
                      plistFile.c_str(), error.c_str());
@@ -242,11 +260,15 @@ bool ParticleSystem::init() {
 bool ParticleSystem::initWithConfig(const ParticleConfig& config, const std::string& name,
                                     const std::string& folder) {
     config_ = config;
-    config_.maxParticles = std::max(0, config_.maxParticles);
+    if (config_.maxParticles > kMaxParticlesPerEmitter) {
+        logError("particles: \"%s\" asks for %d particles; capped at %d", name.c_str(), config_.maxParticles,
+                 kMaxParticlesPerEmitter);
+    }
+    config_.maxParticles = std::clamp(config_.maxParticles, 0, kMaxParticlesPerEmitter);
     setAnchorPoint({0.5f, 0.5f});
     setPosition(config_.sourcePosition);
     particles_.clear();
-    particles_.reserve(static_cast<size_t>(std::min(config_.maxParticles, 100000)));
+    particles_.reserve(static_cast<size_t>(config_.maxParticles));
     const float life = config_.lifespan > 0 ? config_.lifespan : 0;
     emissionRate_ = config_.maxParticles == 0 ? 0 : life > 0 ? config_.maxParticles / life : 0;
     if (config_.maxParticles > 0 && life <= 0) {

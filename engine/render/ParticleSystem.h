@@ -45,8 +45,14 @@ struct ParticleConfig {
     float yCoordFlipped = 1;
 };
 
+// The most particles one emitter holds, whatever its file asks for.
+inline constexpr int kMaxParticlesPerEmitter = 10000;
+
 // Reads a particle file's XML text; nothing (with the reason in `error`) when it is not a plist dict.
-std::optional<ParticleConfig> parseParticleConfig(std::string_view xml, std::string* error);
+// Numbers out of range are clamped (maxParticles to 0..kMaxParticlesPerEmitter, the blend factors to
+// 0..65535, everything else to +-1e6) and listed in `clamped` ("maxParticles 2e+09, ...").
+std::optional<ParticleConfig> parseParticleConfig(std::string_view xml, std::string* error,
+                                                  std::string* clamped = nullptr);
 // Decodes embedded picture data (base64, then gzip/zlib inflate, then PNG/TIFF...); nothing when broken.
 std::optional<Image> decodeEmbeddedImage(std::string_view base64);
 
@@ -55,7 +61,8 @@ public:
     // An emitter from a particle file (asset name), placed at the file's source position and running.
     // A missing or malformed file logs one error and gives an emitter that emits nothing.
     static ParticleSystem* create(const std::string& plistFile);
-    // An emitter from already read values (tests, tools); `name` for logs.
+    // An emitter from already read values (tests, tools); `name` for logs. A maxParticles past
+    // kMaxParticlesPerEmitter is capped (logged).
     static ParticleSystem* createWithConfig(const ParticleConfig& config,
                                             const std::string& name = "particles");
 

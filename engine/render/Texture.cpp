@@ -67,10 +67,13 @@ Texture* TextureCache::addImage(const std::string& fileName) {
     const std::optional<std::string> bytes = context().files().readFile(fileName);
     if (!bytes) {
         logError("texture: cannot find the picture \"%s\"; showing a placeholder", fileName.c_str());
-    } else if (auto image = decodeImage({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()})) {
+    } else if (std::string error;
+               auto image =
+                   decodeImage({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, &error)) {
         texture = Texture::createWithImage(std::move(*image), fileName);
     } else {
-        logError("texture: cannot decode the picture \"%s\"; showing a placeholder", fileName.c_str());
+        logError("texture: cannot load the picture \"%s\" (%s); showing a placeholder", fileName.c_str(),
+                 error.c_str());
     }
     if (!texture) texture = Texture::createPlaceholder(fileName);
     texture->retain();

@@ -1,6 +1,7 @@
-// Depends on: scene/Node, render/Texture (the texture cache), skeleton runtime, log.
+// Depends on: scene/Node, render/Texture (the texture cache), skeleton runtime, log, context (trace).
 #include "engine/skeleton/SkeletonNode.h"
 
+#include "engine/context/Context.h"
 #include "engine/log/Log.h"
 #include "engine/skeleton/SkeletonLoader.h"
 
@@ -24,11 +25,25 @@ BlendFunc blendFor(SlotBlend blend, bool premultiplied) {
 
 const std::vector<std::unique_ptr<Animation>> kNoAnimations;
 
+TraceEvent clipEvent(const char* kind, const std::string& node, int track, const std::string& clip, bool loop,
+                     const TrackEntry* entry) {
+    TraceEvent event =
+        TraceEvent(kind).add("node", node).add("track", track).add("clip", clip).add("loop", loop);
+    if (!entry) event.add("found", false);
+    return event;
+}
+
 }  // namespace
 
 SkeletonNode* SkeletonNode::createWithFile(const std::string& jsonFile, const std::string& atlasFile,
                                            float scale) {
-    return createWithData(skeletonDataCache().load(jsonFile, atlasFile, scale));
+    SkeletonNode* node = createWithData(skeletonDataCache().load(jsonFile, atlasFile, scale));
+    node->file_ = jsonFile;
+    return node;
+}
+
+const std::string& SkeletonNode::traceLabel() const {
+    return getName().empty() ? file_ : getName();
 }
 
 SkeletonNode* SkeletonNode::createWithData(std::shared_ptr<const SkeletonData> data) {
@@ -52,25 +67,34 @@ bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data) {
 TrackEntry* SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
     if (!state_) {
         logError("setAnimation '%s': the skeleton did not load", name.c_str());
-        return nullptr;
     }
-    return state_->setAnimation(track, name, loop);
+    TrackEntry* entry = state_ ? state_->setAnimation(track, name, loop) : nullptr;
+    if (Trace* trace = Context::listeningTrace())
+        trace->record(clipEvent("skeleton set", traceLabel(), track, name, loop, entry));
+    return entry;
 }
 
 TrackEntry* SkeletonNode::addAnimation(int track, const std::string& name, bool loop, float delay) {
     if (!state_) {
         logError("addAnimation '%s': the skeleton did not load", name.c_str());
-        return nullptr;
     }
-    return state_->addAnimation(track, name, loop, delay);
+    TrackEntry* entry = state_ ? state_->addAnimation(track, name, loop, delay) : nullptr;
+    if (Trace* trace = Context::listeningTrace())
+        trace->record(
+            clipEvent("skeleton queue", traceLabel(), track, name, loop, entry).add("delay", delay));
+    return entry;
 }
 
 void SkeletonNode::clearTracks() {
     if (state_) state_->clearTracks();
+    if (Trace* trace = Context::listeningTrace())
+        trace->record(TraceEvent("skeleton clear").add("node", traceLabel()));
 }
 
 void SkeletonNode::clearTrack(int track) {
     if (state_) state_->clearTrack(track);
+    if (Trace* trace = Context::listeningTrace())
+        trace->record(TraceEvent("skeleton clear").add("node", traceLabel()).add("track", track));
 }
 
 TrackEntry* SkeletonNode::getCurrent(int track) const {

@@ -39,10 +39,13 @@ public:
     // --- Animations (tracks numbered from 0) -----------------------------------------------------
     // Replaces what plays on the track. The entry belongs to the node (valid until it is replaced or
     // cleared); null with a log line when the name is unknown.
+    // Traced as "skeleton set node=<name, else the skeleton file> track= clip= loop=" (found=false
+    // when nothing was set).
     TrackEntry* setAnimation(int track, const std::string& name, bool loop);
     // Queues after the track's last entry (delay 0: when it ends; an empty track starts it at once).
+    // Traced as "skeleton queue" with the fields of a set and delay=.
     TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay = 0);
-    // Empties tracks; the pose stays as it is.
+    // Empties tracks; the pose stays as it is. Traced as "skeleton clear node=" (and track=).
     void clearTracks();
     void clearTrack(int track = 0);
     // The current entry of the track, or null.
@@ -96,9 +99,11 @@ protected:
     ~SkeletonNode() override = default;
 
 private:
+    const std::string& traceLabel() const;
     void afterPoseChange();
 
     std::shared_ptr<const SkeletonData> data_;
+    std::string file_;  // the skeleton file it was made from, for the trace
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
     std::vector<RefPtr<Texture>> pages_;

@@ -23,13 +23,19 @@ TraceEvent describeSet(std::string_view key, const StoreValue& value) {
     return event.add("string", std::get<std::string>(value));
 }
 
-Trace* listeningTrace() {
-    Context* context = Context::currentOrNull();
-    return context && context->trace().enabled() ? &context->trace() : nullptr;
+void trace(const char* kind) {
+    if (Trace* trace = Context::listeningTrace()) trace->record(TraceEvent(kind));
 }
 
-void trace(const char* kind) {
-    if (Trace* trace = listeningTrace()) trace->record(TraceEvent(kind));
+// The text for a log line, with every byte outside printable ASCII written as \xNN.
+std::string printable(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += byte >= 0x20 && byte < 0x7f ? std::string(1, c)
+                                           : formatString("\\x%02x", static_cast<unsigned>(byte));
+    }
+    return out;
 }
 
 // Same type and the same bits (so that -0.0 replaces 0.0, and a NaN the same NaN is no change).
@@ -66,11 +72,16 @@ void KeyValueStore::load() {
     std::string error;
     const ReadOutcome outcome = readWholeFile(path_, content, &error);
     if (outcome == ReadOutcome::Missing) return;
-    if (outcome == ReadOutcome::Read) {
-        if (auto entries = parseStorePlist(content, &error)) {
-            entries_ = std::move(*entries);
-            return;
-        }
+    if (outcome == ReadOutcome::Failed) {
+        // The content may well be fine (a permission, a disk error): leave it for a later start.
+        persistent_ = false;
+        logError("store: cannot read \"%s\" (%s); it is left as it is and values are kept in memory only",
+                 path_.c_str(), error.c_str());
+        return;
+    }
+    if (auto entries = parseStorePlist(content, &error)) {
+        entries_ = std::move(*entries);
+        return;
     }
     std::string moveError;
     if (auto aside = moveFileAside(path_, &moveError)) {
@@ -117,8 +128,23 @@ std::string KeyValueStore::getStringForKey(std::string_view key, const std::stri
     return text ? *text : defaultValue;
 }
 
+std::vector<std::string> KeyValueStore::keys() const {
+    std::vector<std::string> all;
+    all.reserve(entries_.size());
+    for (const auto& entry : entries_) all.push_back(entry.first);
+    return all;
+}
+
 void KeyValueStore::set(std::string_view key, StoreValue value) {
-    if (Trace* trace = listeningTrace()) trace->record(describeSet(key, value));
+    const std::string* text = std::get_if<std::string>(&value);
+    if (!isStorableText(key) || (text && !isStorableText(*text))) {
+        logError(
+            "store: not setting key \"%s\": the store file cannot hold a NUL, a control character or bytes "
+            "that are not UTF-8 in a key or string; the old value stays",
+            printable(key).c_str());
+        return;
+    }
+    if (Trace* trace = Context::listeningTrace()) trace->record(describeSet(key, value));
     auto it = entries_.find(key);
     if (it != entries_.end() && sameStoredValue(it->second, value)) return;
     entries_.insert_or_assign(std::string(key), std::move(value));

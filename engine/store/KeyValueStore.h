@@ -5,13 +5,17 @@
 //   float convert: an integer reads as that float, a float reads as an integer truncated toward zero
 //   (clamped to the int range; NaN gives the default). Every other pairing gives the default. A set
 //   replaces the value and its type.
+// - A key or string that the file cannot hold exactly (see isStorableText) is not set: one log line, and
+//   the old value stays. Everything that is set reads back byte for byte after a reopen.
 // - flush() writes everything at once and never leaves a half-written file: a crash at any moment
 //   leaves either the previous file or the new one. It costs one atomic replace (two syncs), and nothing
 //   when no value changed since the file was read or last written (a set to the value a key already
 //   holds is no change).
-// - A file that cannot be read or parsed at start is logged, renamed to "<file>.corrupt" (".corrupt.2",
-//   ... never over another), and the store starts empty. A folder that cannot be written is logged
-//   once and the store goes on in memory.
+// - A file whose content does not parse at start is logged, renamed to "<file>.corrupt" (".corrupt.2",
+//   ... never over another), and the store starts empty. A file that cannot be opened or read (no
+//   permission, a disk error, a folder in its place) is left where it is: logged, and the store starts
+//   empty in memory only. A folder that cannot be written is logged once and the store goes on in memory.
+// - A flush that replaces the file keeps the old file's permission bits.
 // Events go to the context's trace: "store set key=... <type> <value>" for every set, "store flush"
 // (or "store flush failed") for every flush.
 // Main thread only.
@@ -20,6 +24,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/StorePlist.h"
 
@@ -47,9 +52,13 @@ public:
 
     // Writes every value to the file; false when it could not (the values stay in memory).
     bool flush();
+    // True when something was set since the last flush that reached the file.
+    bool hasUnflushedChanges() const { return dirty_; }
 
     bool hasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
     size_t size() const { return entries_.size(); }
+    // Every key held, in byte order.
+    std::vector<std::string> keys() const;
     // The file, or empty when the store has none.
     const std::string& path() const { return path_; }
     // False when values cannot reach the file (no path, or a bad file could not be moved aside).

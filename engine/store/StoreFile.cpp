@@ -84,10 +84,14 @@ ReadOutcome readWholeFile(const std::string& path, std::string& content, std::st
 
 bool replaceFileAtomically(const std::string& path, std::string_view content, std::string* error) {
     const std::string temporary = path + ".tmp";
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    ::unlink(temporary.c_str());  // a leftover may be read-only
     {
         FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (file.get() < 0) return fail(error, "cannot create \"" + temporary + "\"");
-        const bool written = writeAll(file.get(), content) && ::fsync(file.get()) == 0;
+        const bool moded = !replacing || ::fchmod(file.get(), old.st_mode & 07777) == 0;
+        const bool written = moded && writeAll(file.get(), content) && ::fsync(file.get()) == 0;
         if (!written || !file.close()) {
             const int reason = errno;
             ::unlink(temporary.c_str());

@@ -114,6 +114,32 @@ bool parseValue(const tinyxml2::XMLElement& element, StoreValue& value, std::str
 
 }  // namespace
 
+bool isStorableText(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        const unsigned lead = bytes[i];
+        if (lead < 0x80) {
+            if (lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\r') return false;
+            ++i;
+            continue;
+        }
+        const size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 0;
+        if (length == 0 || i + length > size) return false;
+        char32_t code = lead & (0x7f >> length);
+        for (size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xc0) != 0x80) return false;
+            code = (code << 6) | (bytes[i + k] & 0x3f);
+        }
+        constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        const bool overlong = code < kSmallest[length];
+        const bool surrogate = code >= 0xd800 && code <= 0xdfff;
+        if (overlong || surrogate || code > 0x10ffff || code == 0xfffe || code == 0xffff) return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string writeStorePlist(const StoreEntries& entries) {
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

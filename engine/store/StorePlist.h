@@ -14,6 +14,10 @@ namespace engine {
 using StoreValue = std::variant<bool, int, float, std::string>;
 using StoreEntries = std::map<std::string, StoreValue, std::less<>>;
 
+// True when the file reads the text back byte for byte: UTF-8 without the characters XML 1.0 cannot
+// hold at all (NUL, the controls other than tab, line feed and carriage return, U+FFFE and U+FFFF).
+bool isStorableText(std::string_view text);
+
 // The whole file: XML preamble, DOCTYPE, plist, dict, one entry per key in key order.
 std::string writeStorePlist(const StoreEntries& entries);
 

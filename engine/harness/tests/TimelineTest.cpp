@@ -27,16 +27,17 @@ TEST(AdvanceUntil, StopsOnTheFrameThePredicateHoldsOrAtTheLimit) {
         {10, 1.0, true, 10},   // exactly on the frame it turns true
         {60, 1.0, true, 60},   // on the last frame of the limit
         {61, 1.0, false, 60},  // one frame too late
-        {-1, 0.5, false, 30},
-        {-1, 0.0, false, 0},
-        {0, 0.0, true, 0},
+        {-1, 0.5, false, 30}, {-1, 0.0, false, 0}, {0, 0.0, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "holds at " << c.holdsAtFrame << ", limit " << c.limit);
         Harness harness;
         const uint64_t start = harness.frame();
         const bool held = harness.advanceUntil(
-            [&] { return c.holdsAtFrame >= 0 && harness.frame() - start >= static_cast<uint64_t>(c.holdsAtFrame); },
+            [&] {
+                return c.holdsAtFrame >= 0 &&
+                       harness.frame() - start >= static_cast<uint64_t>(c.holdsAtFrame);
+            },
             c.limit);
         EXPECT_EQ(held, c.held);
         EXPECT_EQ(harness.frame() - start, static_cast<uint64_t>(c.framesStepped));
@@ -56,7 +57,11 @@ public:
                 engine::context().trace().game("hint shown", {{"target", "duster"}});
             },
             1.0f, "two");
-        scheduleOnce([](float) { engine::context().trace().game("task stopped", {{"id", 7}}); }, 2.0f, "three");
+        scheduleOnce(
+            [](float) {
+                engine::context().trace().game("task stopped", {{"id", 7}});
+            },
+            2.0f, "three");
         return true;
     }
 };
@@ -111,7 +116,8 @@ TEST_F(TimelineTest, TheFirstFailingRowIsReportedWithTheTraceAfterTheCursor) {
         {{advanceTo(1.5), expect("game step"), expect("game step")}, "row 3 expect game step: not traced"},
         {{at(1.0, "game task done"), expect("game step")}, "row 2 expect game step: not traced"},  // order
         {{noneBefore(1.5, "game task")}, "row 1 expect none of game task before 1.5 s: traced 1 times"},
-        {{waitFor("game task stopped", 1.0)}, "row 1 wait up to 1 s for game task stopped: not traced in 1 s"},
+        {{waitFor("game task stopped", 1.0)},
+         "row 1 wait up to 1 s for game task stopped: not traced in 1 s"},
         {{include("part", {advance(0.1), expect("game")})}, "row 1.2 expect game: not traced"},
         {{check("never", [] { return false; })}, "row 1 check never: does not hold"},
         {{expect("game step n=\"open")}, "row 1 expect game step n=\"open: the pattern"},
@@ -139,10 +145,10 @@ TEST_F(TimelineTest, InputRowsReachTheDispatcherAndTheClockCanRestart) {
     EXPECT_EQ(timeline_.run({
                   advanceTo(1.0),
                   restartClock(),
-                  tap({10, 10}),
+                  at(0.1, tap({10, 10})),
                   drag({{10, 10}, {20, 20}, {30, 30}}),
                   check("two touches began", [&] { return touches == 2; }),
-                  check("scene time counts from the restart", [&] { return timeline_.now() < 0.05; }),
+                  check("scene time counts from the restart", [&] { return timeline_.now() < 0.15; }),
                   at(1.0, "game task stopped"),
               }),
               "");

@@ -89,7 +89,7 @@ TEST(InputRecording, ForeignDamagedAndTruncatedFilesAreRefusedWithTheReason) {
         {"fewer events than counted", resealed(replaced(good, "events 10", "events 11")),
          "ends before its events"},
         {"more events than counted", resealed(replaced(good, "events 10", "events 9")), "more lines"},
-        {"store shorter than said", resealed(replaced(good, "store 42", "store 43")), "store N"},
+        {"store shorter than said", resealed(replaced(good, "store 41", "store 42")), "store N"},
         {"nan point", resealed(replaced(good, "396.5 288.25", "nan 288.25")), "not an event"},
         {"bad escape", resealed(replaced(good, "\\x01", "\\q1")), "not an event"},
         {"event after the end", resealed(replaced(good, "length 600", "length 40")), "after the run's end"},

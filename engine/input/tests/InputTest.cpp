@@ -28,6 +28,7 @@ struct Stage {
     // A node with a touch listener that writes "<name>:<phase> " and claims per `claims`.
     TouchListener* listen(const std::string& name, Node* parent, int z, bool claims, bool swallow) {
         Node* node = Node::create();
+        node->setName(name);
         parent->addChild(node, z);
         auto* listener = TouchListener::create();
         listener->setSwallowTouches(swallow);
@@ -109,6 +110,23 @@ TEST(Input, TouchOrderFollowsEveryTreeChangeBetweenTouches) {
     stage.journal.clear();
     stage.harness.tap({10, 10});
     EXPECT_EQ(stage.journal, "d:began d:ended ") << "a new scene";
+}
+
+TEST(Input, EveryTouchIsTracedWithItsDesignPointAndTheListenersHoldingIt) {
+    Stage stage;
+    stage.listen("top", stage.scene, 2, false, false);
+    stage.listen("mid", stage.scene, 1, true, false);
+    stage.listen("low", stage.scene, 0, true, false);
+    stage.harness.drag({{10, 20}, {30.5f, 40}});
+    stage.harness.engine().events().setEnabled(false);
+    stage.harness.tap({5, 5});  // nobody gets it
+    EXPECT_EQ(stage.harness.trace().texts("touch"), (std::vector<std::string>{
+                                                        "touch began x=10 y=20 by=mid,low",
+                                                        "touch moved x=30.5 y=40 by=mid,low",
+                                                        "touch ended x=30.5 y=40 by=mid,low",
+                                                        "touch began x=5 y=5 by=none",
+                                                        "touch ended x=5 y=5 by=none",
+                                                    }));
 }
 
 TEST(Input, OnlyClaimersGetMovesAndEnds) {

@@ -152,7 +152,8 @@ TEST_F(TraceTest, QueriesFindCountAndListMatchingLines) {
     EXPECT_EQ(trace_.find("music start"), Trace::npos);
     ASSERT_NE(trace_.first("effect start loop=true"), nullptr);
     EXPECT_EQ(trace_.first("effect start loop=true")->frame, 60u);
-    EXPECT_EQ(trace_.texts("store"), (std::vector<std::string>{"store set key=music bool=true", "store flush"}));
+    EXPECT_EQ(trace_.texts("store"),
+              (std::vector<std::string>{"store set key=music bool=true", "store flush"}));
     EXPECT_EQ(trace_.all("effect").size(), 2u);
     EXPECT_EQ(trace_.count("effect start file=\"open"), 0u) << "a malformed pattern matches nothing";
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "RenderTestScene.h"
@@ -252,6 +254,63 @@ TEST_F(ParticleTest, BadFilesGiveAnEmitterThatEmitsNothing) {
         EXPECT_EQ(system->getParticleCount(), 0u);
         EXPECT_EQ(harness_.log().count(std::string("\"") + name + "\""), 1u);
     }
+}
+
+struct ClampCase {
+    const char* key;
+    const char* saved;
+    std::function<double(const ParticleConfig&)> field;
+    double expected;
+};
+
+TEST_F(ParticleTest, NumbersOutOfRangeAreClampedAndListed) {
+    const std::vector<ClampCase> cases = {
+        {"maxParticles", "2000000000", [](const ParticleConfig& c) { return c.maxParticles; },
+         kMaxParticlesPerEmitter},
+        {"maxParticles", "-5", [](const ParticleConfig& c) { return c.maxParticles; }, 0},
+        {"blendFuncSource", "1e20", [](const ParticleConfig& c) { return static_cast<int>(c.blend.src); },
+         65535},
+        {"blendFuncDestination", "-3e9",
+         [](const ParticleConfig& c) { return static_cast<int>(c.blend.dst); }, 0},
+        {"speed", "1e300", [](const ParticleConfig& c) { return c.speed; }, 1e6},
+        {"particleLifespan", "-1e39", [](const ParticleConfig& c) { return c.lifespan; }, -1e6},
+        {"sourcePositionx", "3e38", [](const ParticleConfig& c) { return c.sourcePosition.x; }, 1e6},
+    };
+    for (const ClampCase& row : cases) {
+        SCOPED_TRACE(std::string(row.key) + " " + row.saved);
+        std::string error, clamped;
+        const auto config = parseParticleConfig(
+            plist(std::string("<key>") + row.key + "</key><real>" + row.saved + "</real>"), &error, &clamped);
+        ASSERT_TRUE(config) << error;
+        EXPECT_EQ(row.field(*config), row.expected);
+        EXPECT_EQ(clamped.find(row.key), 0u) << clamped;
+    }
+    std::string clamped;
+    ASSERT_TRUE(parseParticleConfig(plist(kSteady), nullptr, &clamped));
+    EXPECT_EQ(clamped, "");
+}
+
+TEST_F(ParticleTest, AFileWithHugeValuesPlaysCappedWithOneLineAboutThem) {
+    std::filesystem::copy_file(RENDER_FIXTURES "/huge_values.plist", assets_ + "/huge.plist");
+    ParticleSystem* system = add("huge.plist");
+    EXPECT_EQ(harness_.log().count("values out of range"), 1u);
+    EXPECT_EQ(harness_.log().count("maxParticles 2e+09"), 1u);
+    EXPECT_EQ(system->getTotalParticles(), kMaxParticlesPerEmitter);
+    for (int second = 0; second < 2; ++second) {
+        harness_.advance(1.0);
+        EXPECT_LE(system->getParticleCount(), static_cast<size_t>(kMaxParticlesPerEmitter));
+    }
+    EXPECT_GT(system->getParticleCount(), 0u);
+    for (const Vec2& centre : centres()) ASSERT_TRUE(std::isfinite(centre.x) && std::isfinite(centre.y));
+}
+
+TEST_F(ParticleTest, AnEmitterMadeInCodeIsCappedToo) {
+    ParticleConfig config;
+    config.maxParticles = 50000000;
+    config.lifespan = 1;
+    ParticleSystem* system = ParticleSystem::createWithConfig(config, "from code");
+    EXPECT_EQ(system->getTotalParticles(), kMaxParticlesPerEmitter);
+    EXPECT_EQ(harness_.log().count("\"from code\" asks for 50000000 particles"), 1u);
 }
 
 TEST_F(ParticleTest, UnknownBlendFactorsFallBackToNormalAlphaWithOneLine) {

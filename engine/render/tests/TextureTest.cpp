@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "RenderTestScene.h"
 #include "engine/harness/Harness.h"
@@ -53,6 +56,58 @@ TEST_F(TextureCacheTest, MissingOrCorruptPictureGivesAPlaceholderAndOneError) {
     }
     EXPECT_EQ(Sprite::create(""), nullptr);
     EXPECT_TRUE(harness_.log().contains("Invalid filename for sprite"));
+}
+
+TEST_F(TextureCacheTest, APictureLargerThanTheTextureLimitIsRefusedFromItsHeaderWithAPlaceholder) {
+    std::filesystem::copy_file(RENDER_FIXTURES "/huge_20000x20000.png", assets_ + "/huge.png");
+    Sprite* sprite = Sprite::create("huge.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->getTexture()->isPlaceholder());
+    EXPECT_EQ(harness_.log().count("\"huge.png\""), 1u);
+    EXPECT_EQ(harness_.log().count("20000 x 20000 pixels, larger than the 4096 x 4096 limit"), 1u);
+}
+
+std::vector<uint8_t> bytesOf(std::initializer_list<int> values) {
+    return std::vector<uint8_t>(values.begin(), values.end());
+}
+
+std::vector<uint8_t> pngHeader(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> bytes =
+        bytesOf({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'});
+    for (const uint32_t side : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(side >> shift));
+    return bytes;
+}
+
+struct HeaderCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    std::optional<std::pair<int, int>> size;
+    bool refusedForSize;
+};
+
+TEST(ImageHeader, TheSizeComesFromTheHeaderAndAnythingPastTheLimitIsRefusedBeforeDecoding) {
+    // A JPEG with one application segment before its start-of-frame (height 300, width 5000).
+    const std::vector<uint8_t> jpeg = bytesOf(
+        {0xff, 0xd8, 0xff, 0xe0, 0, 4, 0, 0, 0xff, 0xc0, 0, 11, 8, 0x01, 0x2c, 0x13, 0x88, 3, 0, 0, 0});
+    const std::vector<HeaderCase> cases = {
+        {"png bomb", pngHeader(20000, 20000), std::pair{20000, 20000}, true},
+        {"png one too wide", pngHeader(4097, 1), std::pair{4097, 1}, true},
+        {"png one too high", pngHeader(1, 4097), std::pair{1, 4097}, true},
+        {"png at the limit", pngHeader(4096, 4096), std::pair{4096, 4096}, false},
+        {"png past the int range", pngHeader(0xffffffffu, 1), std::pair{1 << 30, 1}, true},
+        {"gif", bytesOf({'G', 'I', 'F', '8', '9', 'a', 0x20, 0x4e, 0x01, 0x00}), std::pair{20000, 1}, true},
+        {"jpeg", jpeg, std::pair{5000, 300}, true},
+        {"cut short", bytesOf({0x89, 'P', 'N', 'G'}), std::nullopt, false},
+        {"not a picture", bytesOf({'h', 'e', 'l', 'l', 'o'}), std::nullopt, false},
+    };
+    for (const HeaderCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(readImageSize(row.bytes), row.size);
+        std::string error;
+        EXPECT_FALSE(decodeImage(row.bytes, &error));  // nothing here has pixels to decode
+        EXPECT_EQ(error.find("limit") != std::string::npos, row.refusedForSize) << error;
+    }
 }
 
 TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesNodesStillUse) {

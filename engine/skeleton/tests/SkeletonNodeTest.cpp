@@ -117,6 +117,27 @@ TEST_F(SkeletonNodeTest, SetupPoseAndDebugListings) {
     EXPECT_TRUE(harness_.log().contains("glow"));
 }
 
+TEST_F(SkeletonNodeTest, ClipsSetQueuedAndClearedAreTracedWithTheNodeTheyPlayOn) {
+    SkeletonNode* node = chain();
+    SkeletonNode* named = chain();
+    named->setName("mother");
+    harness_.trace().clear();
+    node->setAnimation(1, "bend", true);
+    named->addAnimation(0, "bend", false, 0.5f);
+    node->setAnimation(1, "no such clip", false);
+    node->clearTrack(1);
+    named->clearTracks();
+    EXPECT_EQ(
+        harness_.trace().texts("skeleton"),
+        (std::vector<std::string>{
+            "skeleton set node=skeletons/chain.json track=1 clip=bend loop=true",
+            "skeleton queue node=mother track=0 clip=bend loop=false delay=0.5",
+            R"(skeleton set node=skeletons/chain.json track=1 clip="no such clip" loop=false found=false)",
+            "skeleton clear node=skeletons/chain.json track=1",
+            "skeleton clear node=mother",
+        }));
+}
+
 TEST_F(SkeletonNodeTest, NodesOfOneFilePairShareTheirData) {
     SkeletonNode* a = chain();
     SkeletonNode* b = chain();

@@ -53,6 +53,13 @@ int render(const RenderRequest& request) {
         engine::logError("render: %s shows no attachment in that pose", request.json.c_str());
         return 1;
     }
+    const bool finite = std::isfinite(bounds->getMinX()) && std::isfinite(bounds->getMinY()) &&
+                        std::isfinite(bounds->size.width) && std::isfinite(bounds->size.height);
+    if (!finite) {
+        engine::logError("render: %s has infinite or NaN bounds in that pose; nothing to draw",
+                         request.json.c_str());
+        return 1;
+    }
     // One pixel per skeleton unit, shrunk when the pose is larger than the biggest picture we write.
     const float scale = std::min(
         1.0f, kMaxSide / std::max(bounds->size.width + 2 * kMargin, bounds->size.height + 2 * kMargin));

@@ -5,15 +5,19 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "engine/context/Context.h"
 #include "engine/harness/Harness.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StorePlist.h"
 #include "engine/store/tests/TempFolder.h"
 
 namespace {
@@ -30,6 +34,16 @@ std::string readText(const std::string& path) {
 
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// The character references in the file: XML 1.0 allows only tab, line feed, carriage return and space
+// among the low ones.
+bool onlyXmlCharacterReferences(const std::string& file) {
+    for (size_t at = file.find("&#"); at != std::string::npos; at = file.find("&#", at + 2)) {
+        const int code = std::atoi(file.c_str() + at + 2);
+        if (code < 0x20 && code != '\t' && code != '\n' && code != '\r') return false;
+    }
+    return engine::isStorableText(file);
 }
 
 class StoreTest : public ::testing::Test {
@@ -78,7 +92,8 @@ TEST_F(StoreTest, EveryTypeAndAwkwardTextSurvivesAFlushAndAReopen) {
         "line1\nline2",
         "cr\r\nlf\r",
         "Zoé 中文",
-        "\x01\x1f\x7f",
+        "\x7f tab\t",
+        "\xf4\x8f\xbf\xbf \xef\xbf\xbd",  // the last code point, the replacement character
         "]]> <![CDATA[",
         "%s %d",
     };
@@ -98,6 +113,7 @@ TEST_F(StoreTest, EveryTypeAndAwkwardTextSurvivesAFlushAndAReopen) {
         store.setStringForKey("<key & \"odd\">", "value");
         ASSERT_TRUE(store.flush());
     }
+    EXPECT_TRUE(onlyXmlCharacterReferences(readText(path())));
     KeyValueStore store(path());
     for (size_t i = 0; i < texts.size(); ++i)
         EXPECT_EQ(store.getStringForKey("text " + std::to_string(i)), texts[i]);
@@ -111,6 +127,41 @@ TEST_F(StoreTest, EveryTypeAndAwkwardTextSurvivesAFlushAndAReopen) {
     EXPECT_EQ(store.getStringForKey("<key & \"odd\">"), "value");
     EXPECT_FALSE(fs::exists(path() + ".tmp"));
     EXPECT_EQ(errorCount(), 0u);
+}
+
+TEST_F(StoreTest, TextTheFileCannotHoldIsRefusedWithOneLogLineAndTheOldValueStays) {
+    const std::vector<std::string> refused = {
+        std::string("a\0b", 3),
+        std::string(1, '\0'),
+        "\x01",
+        "bell\x07",
+        "\x0b\x0c",
+        "\x1f",
+        "\xff",
+        "caf\xc3",           // cut short
+        "\xc0\x80",          // an overlong NUL
+        "\xed\xa0\x80",      // a surrogate
+        "\xef\xbf\xbe",      // U+FFFE
+        "\xf4\x90\x80\x80",  // past U+10FFFF
+    };
+    for (const std::string& text : refused) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        context_.log().clear();
+        {
+            KeyValueStore store(path());
+            store.setStringForKey("name", "old");
+            store.setStringForKey("name", text);
+            store.setIntegerForKey(text, 7);
+            EXPECT_EQ(errorCount(), 2u);
+            EXPECT_EQ(store.getStringForKey("name"), "old");
+            EXPECT_FALSE(store.hasKey(text));
+            ASSERT_TRUE(store.flush());
+        }
+        EXPECT_TRUE(onlyXmlCharacterReferences(readText(path())));
+        KeyValueStore reopened(path());
+        EXPECT_EQ(reopened.getStringForKey("name"), "old");
+        EXPECT_EQ(reopened.size(), 1u);
+    }
 }
 
 TEST_F(StoreTest, TheFileIsAPropertyListAPersonCanRead) {
@@ -228,15 +279,60 @@ TEST_F(StoreTest, ACorruptFileIsKeptAsideUnderANewNameAndTheStoreStartsEmpty) {
     EXPECT_EQ(readText(path() + ".corrupt.2"), "second");
 }
 
-TEST_F(StoreTest, AnUnreadableFileIsKeptAsideToo) {
-    fs::create_directory(path());  // a folder where the file should be: opens, but does not read
+// An intact file the store cannot read stays as it is, and nothing is written over it.
+void expectLeftInPlaceAndInMemory(KeyValueStore& store, const std::string& path, size_t errors) {
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_EQ(errors, 1u);
+    EXPECT_FALSE(fs::exists(path + ".corrupt"));
+    store.setBoolForKey("IsLocalAppLanguage", true);
+    EXPECT_TRUE(store.getBoolForKey("IsLocalAppLanguage"));
+    EXPECT_FALSE(store.flush());
+}
+
+TEST_F(StoreTest, AFolderInPlaceOfTheFileIsLeftThereAndTheStoreRunsInMemory) {
+    fs::create_directory(path());  // opens, but does not read, even for root
     writeText(path() + "/inside", "kept");
     KeyValueStore store(path());
-    EXPECT_EQ(store.size(), 0u);
-    EXPECT_EQ(errorCount(), 1u);
-    EXPECT_EQ(readText(path() + ".corrupt/inside"), "kept");
-    store.setBoolForKey("IsLocalAppLanguage", true);
-    EXPECT_TRUE(store.flush());
+    expectLeftInPlaceAndInMemory(store, path(), errorCount());
+    EXPECT_EQ(readText(path() + "/inside"), "kept");
+}
+
+TEST_F(StoreTest, AFileWithoutReadPermissionIsLeftThereAndTheStoreRunsInMemory) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root, which reads the file whatever its permissions";
+    const std::string intact = "<plist><dict><key>LanguageID</key><integer>19</integer></dict></plist>";
+    writeText(path(), intact);
+    fs::permissions(path(), fs::perms::none);
+    {
+        KeyValueStore store(path());
+        expectLeftInPlaceAndInMemory(store, path(), errorCount());
+    }
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readText(path()), intact);
+    EXPECT_EQ(KeyValueStore(path()).getIntegerForKey("LanguageID"), 19);
+}
+
+TEST_F(StoreTest, AFlushKeepsThePermissionsOfTheFileItReplaces) {
+    using fs::perms;
+    const std::vector<perms> modes = {perms::owner_read | perms::group_read | perms::others_read,
+                                      perms::owner_read | perms::owner_write,
+                                      perms::owner_all | perms::group_read};
+    for (const perms mode : modes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        fs::remove(path());
+        writeText(path(), "<plist><dict/></plist>");
+        fs::permissions(path(), mode);
+        {
+            KeyValueStore store(path());
+            store.setIntegerForKey("LanguageID", 19);
+            ASSERT_TRUE(store.flush());
+            store.setIntegerForKey("LanguageID", 20);
+            ASSERT_TRUE(store.flush());  // a read-only temporary file left over would not stop this
+        }
+        EXPECT_EQ(fs::status(path()).permissions(), mode);
+        EXPECT_EQ(KeyValueStore(path()).getIntegerForKey("LanguageID"), 20);
+    }
+    EXPECT_EQ(errorCount(), 0u);
 }
 
 TEST_F(StoreTest, ABadFileThatCannotBeMovedAsideIsNeverOverwritten) {

@@ -160,9 +160,13 @@ TEST_F(DeliveryRoomTimelineTest, TheTapSilencesEverySoundPlaysOnlyItsOwnAndFades
             // Only the curtain's own sound action still starts its sound, on its time.
             at(15.5, started("Curtain up.mp3")),
             at(15.5, "transition started scene=Brith_care type=TransitionRoundFade seconds=0.8", 2 * kFrame),
-            noneBefore(16.4, "effect start"),
+            // Nothing of the delivery room sounds again; the birth-care scene's first cry comes 0.3 s
+            // into the fade, when that scene has entered.
+            noneBefore(15.8 - kFrame, "effect start"),
             waitFor("transition finished", 1.0),
-            expect("input on"),
+            // The birth-care scene's own start lock has given input back already, during the fade.
+            check("input is on", [this] { return harness_.engine().events().isEnabled(); }),
+            waitFor("scene replaced scene=Brith_care", 2 * kFrame),
             check("the birth care scene runs",
                   [this] { return harness_.findFirst<Brith_care>() != nullptr; }),
         }),

@@ -64,6 +64,12 @@ protected:
     size_t effectsStarted(const std::string& file) {
         return traced(engine::TracePattern::of("effect start", {{"file", file}}));
     }
+    // The id of the first effect started from the file (0 when none was).
+    unsigned effectId(const std::string& file) {
+        const engine::TraceLine* start =
+            harness_.trace().first(engine::TracePattern::of("effect start", {{"file", file}}));
+        return start ? static_cast<unsigned>(start->integer("id").value_or(0)) : 0;
+    }
     size_t logLines(const std::string& text) const {
         size_t n = 0;
         for (const auto& line : harness_.log().lines()) n += line.message == text;

@@ -37,7 +37,7 @@ protected:
         panel->setPositionX(panel->getPositionX() - 80);
         Sttng_P1 = panel;
         harness_.runScene(scene);
-        start_ = harness_.time();
+        timeline_.restartClock();
         harness_.advanceFrames(1);
         return panel;
     }
@@ -88,31 +88,31 @@ TEST_F(SettingPanelTest, HomeLocksTheMenuThenCleansUpAndFadesRoundToTheMainScree
     const engine::Vec2 home = centreOf(panel->item(1));
 
     harness_.tap(home);
-    start_ = harness_.time();  // times from the tap
+    timeline_.setOrigin(harness_.time());  // times from the tap
     EXPECT_EQ(effectsStarted("Other button.mp3"), 1u);
     EXPECT_FALSE(panel->menu()->isEnabled());
     EXPECT_EQ(panel->navigationTarget(), SettingPanel::kNavigationHome);
-    advanceTo(0.2);
+    timeline_.advanceTo(0.2);
     harness_.tap(home);  // the menu is locked: no second press
     EXPECT_EQ(effectsStarted("Other button.mp3"), 1u);
 
-    advanceTo(0.3 - kFrame);
-    EXPECT_EQ(traced("effect stop", "by=stopAll"), 0u);
-    advanceTo(0.3 + 2 * kFrame);
-    EXPECT_EQ(traced("effect stop", "by=stopAll"), 1u);
+    timeline_.advanceTo(0.3 - kFrame);
+    EXPECT_EQ(traced("effect stop by=stopAll"), 0u);
+    timeline_.advanceTo(0.3 + 2 * kFrame);
+    EXPECT_EQ(traced("effect stop by=stopAll"), 1u);
     EXPECT_EQ(audio().activeEffectCount(), 0u);
     EXPECT_EQ(host_->getNumberOfRunningActions(), 0u);
     auto* fade = dynamic_cast<TransitionRoundFade*>(scenes().getRunningScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 1.0f);
-    EXPECT_EQ(firstTraced("transition started Main_Screen").has_value(), true);
+    EXPECT_EQ(traced("transition started scene=Main_Screen"), 1u);
     // The cache let go of everything the old scene loaded, but the host's picture still has its own.
     EXPECT_EQ(harness_.engine().textures().getTextureForKey("Phase1_Bg_ipad.png"), nullptr);
     EXPECT_FALSE(background->getTexture()->image().empty());
 
-    advanceTo(0.6);
+    timeline_.advanceTo(0.6);
     EXPECT_FALSE(hostTimerFired_);  // the host's timers went with the clean-up
-    advanceTo(1.4);
+    timeline_.advanceTo(1.4);
     EXPECT_NE(mainScreen(), nullptr);
     EXPECT_TRUE(inputOn());
     EXPECT_EQ(Sttng_P1, nullptr);  // the panel left with its scene
@@ -122,8 +122,8 @@ TEST_F(SettingPanelTest, TheSwitchesStateIsAppliedWhenThePanelIsBuilt) {
     music = 0;
     effects = 0;
     SettingPanel* panel = startHost();
-    EXPECT_EQ(traced("volume music 0"), 1u);
-    EXPECT_EQ(traced("volume effects 0"), 1u);
+    EXPECT_EQ(traced("volume music level=0"), 1u);
+    EXPECT_EQ(traced("volume effects level=0"), 1u);
     EXPECT_TRUE(shows(panel->item(2)->getNormalImage(), "Setting_33.png"));
     EXPECT_TRUE(shows(panel->item(2)->getSelectedImage(), "Setting_33.png"));
     EXPECT_TRUE(shows(panel->item(3)->getNormalImage(), "Setting_44.png"));
@@ -166,11 +166,11 @@ TEST_F(SettingPanelTest, OpenMakesTheHomeItemPulse) {
     SettingPanel* panel = startHost();
     panel->OpenSettingPanel();
     EXPECT_TRUE(panel->isOpen());
-    advanceTo(0.3 + kFrame);
+    timeline_.advanceTo(0.3 + kFrame);
     EXPECT_NEAR(panel->item(1)->getScaleX(), 0.9f, 0.01f);
-    advanceTo(0.6 + kFrame);
+    timeline_.advanceTo(0.6 + kFrame);
     EXPECT_NEAR(panel->item(1)->getScaleX(), 1.0f, 0.01f);
-    advanceTo(6.3 + kFrame);
+    timeline_.advanceTo(6.3 + kFrame);
     EXPECT_NEAR(panel->item(1)->getScaleX(), 0.9f, 0.01f);
 }
 
@@ -180,14 +180,14 @@ TEST_F(SettingPanelTest, TheToggleSlidesTheRowOutAndBack) {
     const float width = panel->item(0)->getContentSize().width;
     panel->ButtonAction(panel->item(0));
     EXPECT_TRUE(panel->isOpen());
-    advanceTo(0.5 + 2 * kFrame);
+    timeline_.advanceTo(0.5 + 2 * kFrame);
     for (int k = 1; k < SettingPanel::kItemCount; ++k) {
         EXPECT_NEAR(panel->item(k)->getPositionX(), x0 + k * width, 0.01f) << k;
         EXPECT_TRUE(panel->item(k)->isEnabled()) << k;
     }
     panel->ButtonAction(panel->item(0));
     EXPECT_FALSE(panel->isOpen());
-    advanceTo(1.0 + 3 * kFrame);
+    timeline_.advanceTo(1.0 + 3 * kFrame);
     for (int k = 1; k < SettingPanel::kItemCount; ++k) {
         EXPECT_NEAR(panel->item(k)->getPositionX(), x0, 0.01f) << k;
         EXPECT_EQ(panel->item(k)->isEnabled(), k == 1) << k;
@@ -213,13 +213,13 @@ TEST_F(SettingPanelTest, ShareSavesTheHostSceneUnsqueezedAndLocksForAWhile) {
     png.read(header, sizeof(header));
     EXPECT_EQ(static_cast<unsigned char>(header[25]), 2);  // RGB, no alpha
 
-    advanceTo(2.0 - kFrame);
+    timeline_.advanceTo(2.0 - kFrame);
     EXPECT_FALSE(panel->menu()->isEnabled());
-    advanceTo(2.0 + kFrame);
+    timeline_.advanceTo(2.0 + kFrame);
     EXPECT_TRUE(panel->menu()->isEnabled());
-    advanceTo(4.0 - kFrame);
+    timeline_.advanceTo(4.0 - kFrame);
     EXPECT_TRUE(isShareOpen);
-    advanceTo(4.0 + kFrame);
+    timeline_.advanceTo(4.0 + kFrame);
     EXPECT_FALSE(isShareOpen);
 }
 

@@ -1,5 +1,5 @@
-// The bridge and analytics with no Java VM: every call is a no-op, the analytics failures are logged,
-// and the shell's callbacks still act on the running scene and the store.
+// The bridge and analytics with no Java VM: every call is a no-op but traced, the analytics failures
+// are logged, and the shell's callbacks still act on the running scene and the store.
 #include "GoogleAnalytics.h"
 #include "JavaShell.h"
 #include "StartupFixture.h"
@@ -52,6 +52,40 @@ TEST_F(BridgeTest, EveryCallIntoTheShellIsANoOp) {
     demoClass::ConfigureAdColony();
     EXPECT_EQ(store().size(), 0u);
     EXPECT_EQ(scene_->getScaleY(), 1.0f);
+    // What the shell would have been asked, in order; the full-screen ad needs the application.
+    const std::vector<std::string> asked = {
+        "shell call op=ZELKPromotion_ShowMoreButton java=MainActivity.showMore",
+        "shell call op=ZELKPromotion_HideMoreButton java=MainActivity.hideMore",
+        "shell call op=ZELKPromotion_ShowHomeScreenPopup show=true java=MainActivity.mainScreenTrue",
+        "shell call op=ZELKPromotion_ShowHomeScreenPopup show=false java=MainActivity.mainScreenFalse",
+        "shell call op=My_LanguageCodeIs id=19 arg=13 java=MainActivity.call_multilang",
+        "shell call op=Open_Share_Sheet arg=Image_Save.png java=JniBridge.SaveImageAndroidJNI",
+        "shell call op=gameResumeCallback java=JniBridge.gameResumeCallback",
+        "shell call op=Initialize_AdmobBanner",
+        "shell call op=LoadZELKPromotion",
+        "shell call op=Show_Banner then=adshow java=MainActivity.getAd",
+        "shell call op=Hide_Banner then=adhide java=MainActivity.getAd",
+        "shell call op=setMultiTouchOn on=true java=GameSurfaceView.multitouchon",
+        "shell call op=setMultiTouchOn on=false java=GameSurfaceView.multitouchoff",
+        "shell call op=ShowAdColonyAd java=VideoAdActivity.showAdColonyVideoAd",
+    };
+    EXPECT_EQ(harness().trace().texts("shell"), asked);
+}
+
+TEST_F(BridgeTest, TheFullScreenAdAndTheShellsCallbacksAreTraced) {
+    launch();
+    harness().trace().clear();
+    demoClass::ShowFullScreenAd();
+    demoClass::ScaleMyView("abc");
+    demoClass::isAdColonyAdAvailable();
+    demoClass::saveShareCallback();
+    EXPECT_EQ(harness().trace().texts("shell"),
+              (std::vector<std::string>{
+                  "shell call op=ShowFullScreenAd java=BaseActivity.showInterstitialAd",
+                  "shell callback op=ScaleMyView text=abc",
+                  "shell callback op=isAdColonyAdAvailable",
+                  "shell callback op=saveShareCallback",
+              }));
 }
 
 TEST_F(BridgeTest, AnalyticsLogsEachMissingMethodAndScreenReportsSayCalledFirst) {
@@ -79,6 +113,17 @@ TEST_F(BridgeTest, AnalyticsLogsEachMissingMethodAndScreenReportsSayCalledFirst)
     ASSERT_GE(analytics.size(), 3u);
     EXPECT_EQ(analytics[1], "called");
     EXPECT_EQ(analytics[2], "Failed to find static method of sendScreen");
+    // The trace has every call with its arguments, the empty screen name included.
+    EXPECT_EQ(harness().trace().texts("analytics"),
+              (std::vector<std::string>{
+                  "analytics tracker id=UA-1",
+                  R"(analytics screen name="Marevelle : Telephone view")",
+                  R"(analytics screen name="")",
+                  "analytics event category=a action=b label=c value=1",
+                  "analytics dimension index=1 value=v",
+                  "analytics exceptions track=true",
+                  "analytics dispatch interval=30",
+              }));
 }
 
 TEST_F(BridgeTest, ABannerSizeSqueezesTheRunningSceneFromItsTopEdge) {

@@ -1,4 +1,6 @@
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Main_Screen.h"
@@ -54,6 +56,59 @@ TEST_F(StartupTest, EveryLaunchWriteIsFlushedAtOnceInLaunchOrder) {
         expected.push_back("store flush");
     }
     EXPECT_EQ(storeEvents(harness()), expected);
+}
+
+// The keys the first housekeeping pass clears, given the stored bound and numbered keys; the second pass
+// then runs with the bound of 1000 that the first one stored.
+struct SpineResetCase {
+    const char* name;
+    int storedBound;
+    std::vector<std::pair<std::string, std::string>> numberedKeys;
+    std::vector<std::string> firstPassFlags;
+};
+
+TEST_F(StartupTest, AnyStoredSpineBoundStartsWithABoundedNumberOfWritesAndClearsTheSameFlags) {
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    const std::vector<SpineResetCase> cases = {
+        {"below the first key", 999, {{"1000", "a"}}, {}},
+        {"what the game stores", 1000, {{"1000", "a"}, {"1001", "b"}}, {"SpineDataFlag_a"}},
+        {"no numbered key", 1000, {}, {"SpineDataFlag_"}},
+        {"a gap before a key",
+         1002,
+         {{"1000", "a"}, {"1002", "c"}},
+         {"SpineDataFlag_a", "SpineDataFlag_", "SpineDataFlag_c"}},
+        {"a gap after the keys",
+         1002,
+         {{"1000", "a"}, {"1001", "b"}},
+         {"SpineDataFlag_a", "SpineDataFlag_b", "SpineDataFlag_"}},
+        {"a damaged bound", 100000, {}, {"SpineDataFlag_"}},
+        {"the int limit", kIntMax, {{"01000", "x"}, {"+1001", "y"}}, {"SpineDataFlag_"}},
+        {"a key at the int limit",
+         kIntMax,
+         {{"1000", "a"}, {"2147483647", "z"}},
+         {"SpineDataFlag_a", "SpineDataFlag_", "SpineDataFlag_z"}},
+        {"a negative bound", -5, {}, {}},
+    };
+    for (const SpineResetCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        device();
+        store().setIntegerForKey("SpineResetData", row.storedBound);
+        for (const auto& [key, value] : row.numberedKeys) store().setStringForKey(key, value);
+        harness().trace().clear();
+        launch();
+        std::vector<std::string> cleared;
+        for (const std::string& event : storeEvents(harness())) {
+            if (event == "store set key=SpineIndex integer=1") break;
+            const std::string prefix = "store set key=", suffix = " bool=false";
+            if (event.starts_with(prefix + "SpineDataFlag_") && event.ends_with(suffix))
+                cleared.push_back(event.substr(prefix.size(), event.size() - prefix.size() - suffix.size()));
+        }
+        EXPECT_EQ(cleared, row.firstPassFlags);
+        // Each clear is one write and one flush, so the whole launch stays a handful of writes.
+        EXPECT_LE(harness().trace().count("store set"), row.firstPassFlags.size() + 10);
+        EXPECT_EQ(store().getIntegerForKey("SpineResetData"), 1000);
+        for (const std::string& flag : row.firstPassFlags) EXPECT_TRUE(store().hasKey(flag)) << flag;
+    }
 }
 
 TEST_F(StartupTest, AStoredLanguageChoiceWinsOverTheDeviceLanguage) {

@@ -6,6 +6,8 @@
 namespace story_test {
 namespace {
 
+using namespace engine::testing::steps;
+
 enum class Scene { Telephone, Hospital };
 enum class Way { BackKey, HomeButton };
 
@@ -38,10 +40,10 @@ TEST_P(StoryRoundTripTest, LeavesForTheTitleWithEverySoundStoppedAndCanPlayAgain
         ASSERT_NE(reachHospital(), nullptr);
     }
     if (moment.tapTelephone) {
-        advanceTo(kBubbleGrows + 0.1);
+        timeline_.advanceTo(kBubbleGrows + 0.1);
         harness_.tap(kTelephonePoint);
     }
-    advanceTo(moment.at);
+    timeline_.advanceTo(moment.at);
     if (way == Way::BackKey) {
         if (moment.scene == Scene::Telephone) {
             ASSERT_GE(moment.at, 1.0);  // the key waits for its listener
@@ -53,37 +55,37 @@ TEST_P(StoryRoundTripTest, LeavesForTheTitleWithEverySoundStoppedAndCanPlayAgain
         harness_.tap(homePoint(panel));
         ASSERT_EQ(panel->navigationTarget(), SettingPanel::kNavigationHome) << "the home button was missed";
     }
-    const double left = now();
-    ASSERT_TRUE(
-        advanceUntil([&] { return dynamic_cast<TransitionRoundFade*>(scenes().getRunningScene()); }, 0.5));
+    const double left = timeline_.now();
+    ASSERT_TRUE(harness_.advanceUntil(
+        [&] { return dynamic_cast<TransitionRoundFade*>(scenes().getRunningScene()); }, 0.5));
     EXPECT_EQ(audio().activeEffectCount(), 0u);
     const size_t lineCount = harness_.trace().lines().size();
-    ASSERT_TRUE(advanceUntil([&] { return mainScreen() && inputOn(); }, 2.0));
+    ASSERT_TRUE(harness_.advanceUntil([&] { return mainScreen() && inputOn(); }, 2.0));
     EXPECT_TRUE(sceneLabelIs("Main_Screen"));
 
     // Nothing of the story sounds under the fade or on the title: the only start is the title's own
     // siren, 0.5 s into the fade that brought it.
     harness_.advanceFrames(1);
     for (size_t index = lineCount; index < harness_.trace().lines().size(); ++index) {
-        const std::string& text = harness_.trace().lines()[index].text;
-        if (text.rfind("effect start", 0) == 0) {
-            EXPECT_NE(text.find("ambulance entry.mp3"), std::string::npos) << text;
+        const engine::TraceLine& line = harness_.trace().lines()[index];
+        if (engine::TracePattern("effect start").matches(line)) {
+            EXPECT_EQ(line["file"], "ambulance entry.mp3");
         }
     }
     EXPECT_LE(audio().activeEffectCount(), 1u);
     EXPECT_EQ(Sttng_P1, nullptr);
     EXPECT_EQ(setting_hospital_view, nullptr);
-    EXPECT_LT(now() - left, (way == Way::HomeButton ? 0.3 : 0.0) + 1.0 + 3 * kFrame);
+    EXPECT_LT(timeline_.now() - left, (way == Way::HomeButton ? 0.3 : 0.0) + 1.0 + 3 * kFrame);
 
     // And once more into the story from the title.
-    start_ = harness_.time() - 1.0;  // the title's clock started with the round fade
-    advanceTo(menus_test::kMenuReady);
+    timeline_.setOrigin(harness_.time() - 1.0);  // the title's clock started with the round fade
+    timeline_.advanceTo(menus_test::kMenuReady);
     Phase1_TelephoneView* again = playFromTitle();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Sttng_P1, harness_.findFirst<SettingPanel>());
-    advanceTo(kBubbleGrows + 0.1);
+    timeline_.advanceTo(kBubbleGrows + 0.1);
     harness_.tap(kTelephonePoint);
-    EXPECT_TRUE(advanceUntil([&] { return hospital() != nullptr; }, 5.0));
+    EXPECT_TRUE(harness_.advanceUntil([&] { return hospital() != nullptr; }, 5.0));
 }
 
 std::string momentName(const ::testing::TestParamInfo<std::tuple<Moment, Way>>& info) {
@@ -104,15 +106,16 @@ using StoryFromTheTitle = StoryTest;
 
 TEST_F(StoryFromTheTitle, PlayLeadsThroughTheCallAndTheHospitalIntoTheDeliveryRoom) {
     startMainScreen();
-    advanceTo(menus_test::kMenuReady);
+    timeline_.advanceTo(menus_test::kMenuReady);
     ASSERT_NE(playFromTitle(), nullptr);
-    run({
-        tracedAt(3.5, "effect start", "Female_Pain.mp3\" loop=1"),
-        tapAt(kBubbleGrows + 0.5, kTelephonePoint),
-        tracedAt(kBubbleGrows + 0.5 + 0.1 + 3.0, "transition started", "ivra_hospital_outer"),
-        tracedAt(kBubbleGrows + 0.6 + 3.0 + 7.0, "transition started", "Phase3_OperationRoomView"),
-        tracedAt(kBubbleGrows + 0.6 + 3.0 + 8.0, "scene replaced", "Phase3_OperationRoomView"),
-    });
+    EXPECT_EQ(timeline_.run({
+                  at(3.5, "effect start file=Female_Pain.mp3 loop=true"),
+                  at(kBubbleGrows + 0.5, tap(kTelephonePoint)),
+                  at(kBubbleGrows + 0.5 + 0.1 + 3.0, "transition started scene=ivra_hospital_outer"),
+                  at(kBubbleGrows + 0.6 + 3.0 + 7.0, "transition started scene=Phase3_OperationRoomView"),
+                  at(kBubbleGrows + 0.6 + 3.0 + 8.0, "scene replaced scene=Phase3_OperationRoomView"),
+              }),
+              "");
     EXPECT_TRUE(inputOn());
 }
 

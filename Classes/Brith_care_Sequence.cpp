@@ -1,0 +1,245 @@
+// The care sequence: what every finished task sets going (input lock, settings panel, the mother's
+// happy face, the sad timer, the next prompt and hint, the step), the voice prompts, the mother's
+// moods, the baby's cry and the device sounds.
+// Depends on: engine skeletons, particles, actions, event dispatcher, audio, trace; the hint overlay,
+// the celebration layer, the settings panel and the skeleton helpers.
+#include <cmath>
+#include <string>
+
+#include "Brith_care.h"
+#include "Brith_care_Shared.h"
+#include "HintAnimation.h"
+#include "ParticleSetup.h"
+#include "SettingPanel.h"
+#include "SpineHelpers.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/log/Trace.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/skeleton/SkeletonNode.h"
+
+using brith_care::at;
+using brith_care::playSound;
+
+namespace {
+
+constexpr float kNone = -1;    // no lock, no happy face, sad timer left as it is
+constexpr float kCancel = -2;  // the sad timer is cancelled for good
+
+// What each task sets going once it is done. Times in seconds after the task; the prompt is the
+// `vocal` number that vocal_main plays.
+struct TaskOutcome {
+    Brith_care::Task task;
+    const char* name;
+    float lock;
+    float panel;  // the settings panel comes back after this (0: at once)
+    float happy;
+    float sad;
+    int32_t prompt;  // 0: none
+    float promptDelay;
+    HintAnimation* Brith_care::*hint;
+    float hintDelay;  // kNone: the task itself times its hint
+    bool hintStopFirst;
+    int32_t stepAfter;
+};
+
+using T = Brith_care::Task;
+// The contract of the scene, one row per task in the order they are done. The feeding time F is
+// filled in when the feeding starts (kFeeding below).
+constexpr float kFeeding = -10;
+const TaskOutcome kOutcomes[] = {
+    // task, name, lock, panel, happy, sad, prompt, its delay, next hint, its delay, stop it first, step after
+    {T::Cut, "cut", kNone, 0, 0, 5.0f, 1, 3.0f, &Brith_care::hint_duster, 2.5f, true, 0},
+    {T::Wipe, "wipe", 0.5f, 0, 0, 5.0f, 2, 0.1f, &Brith_care::hint_syringe, 0.5f, true, 1},
+    {T::Sample, "sample", 1.0f, 1.0f, 1.0f, 6.0f, 3, 1.0f, &Brith_care::hint_to_machine, 1.0f, false, 1},
+    {T::BloodGroup, "blood group", 1.0f, 1.0f, 1.0f, 6.0f, 4, 1.0f, &Brith_care::hint_stethoscope, 1.0f,
+     false, 2},
+    {T::Heartbeat, "heartbeat", 3.0f, 3.0f, 3.0f, 8.0f, 21, 3.0f, &Brith_care::hint_bottle, 3.0f, false, 3},
+    {T::Bottle, "bottle", 2.5f, kNone, kNone, kNone, 0, 0, &Brith_care::hint_to_baby, 1.2f, false, 4},
+    {T::Injection, "injection", 1.0f, 1.0f, 1.0f, 6.0f, 6, 0.5f, &Brith_care::hint_baby, 1.0f, false, 5},
+    {T::Weighing, "weighing", 2.5f, 2.5f, 2.5f, 7.5f, 7, 2.5f, &Brith_care::hint_towel, 2.5f, false, 6},
+    {T::Cover, "cover", 0.5f, 0.5f, 0.5f, 5.5f, 8, 0.5f, &Brith_care::hint_baby, 0.5f, false, 7},
+    {T::Feeding, "feeding", kFeeding, kNone, kNone, kNone, 9, 3.0f, &Brith_care::hint_baby, kFeeding, false,
+     8},
+    {T::Rocking, "rocking", 3.0f, kNone, kNone, kNone, 10, 3.0f, &Brith_care::hint_baby, 3.0f, false, 9},
+    {T::Bed, "bed", kNone, 0.5f, kNone, kCancel, 22, 1.0f, nullptr, kNone, false, 10},
+};
+
+const TaskOutcome& outcomeOf(Brith_care::Task task) {
+    for (const TaskOutcome& outcome : kOutcomes) {
+        if (outcome.task == task) return outcome;
+    }
+    return kOutcomes[0];  // every task has its row
+}
+
+const char* promptFile(int32_t prompt) {
+    switch (prompt) {
+        case 1:
+            return "WIPE THE SWEATE .mp3";
+        case 2:
+            return "LET'S TAKE A BLOOD SAMPLE .mp3";
+        case 3:
+            return "NOW LET'S FIND THE BABY'S BLOOD GROUP .mp3";
+        case 4:
+            return "LET'S CHECK THE HEART BEAT USE THE STETHOSCOPE .mp3";
+        case 6:
+            return "LET'S PUT THE BABY IN THE WEIGHTING MACHINE .mp3";
+        case 7:
+            return "COVER THE BABY .mp3";
+        case 8:
+            return "FEEDING TIME .mp3";
+        case 9:
+            return "LET'S MAKE THE BABY SLEEP NOW .mp3";
+        case 10:
+            return "LET'S PUT THE BABY IN THE BED .mp3";
+        case 21:
+            return "GIVE AN INJECTION .mp3";
+        case 22:
+            return "THANK YOU FOR YOUR HELP YOU DID A EXCELLENT JOB .mp3";
+        default:
+            return nullptr;
+    }
+}
+constexpr int32_t kThanksPrompt = 22;
+constexpr float kBigBurstDelay = 0.5f;
+const engine::Vec2 kBigBurstPoint{512, 384};
+
+constexpr const char* kFeedingClips[] = {"Idle_Normal_to_Side_1", "Idle_Normal_to_Side_2_EB",
+                                         "Idle_Normal_to_Side_2", "Idle_Normal_to_Side_4"};
+
+}  // namespace
+
+void Brith_care::finishTask(Task task) {
+    const TaskOutcome& outcome = outcomeOf(task);
+    const float feeding = task == Task::Feeding ? feedingTime() : 0;
+    auto timed = [feeding](float seconds) { return seconds == kFeeding ? feeding : seconds; };
+
+    if (outcome.lock != kNone) lockInput(timed(outcome.lock));
+    if (outcome.panel == 0) {
+        setting_brith_care->ShowSettingPanel();
+    } else if (outcome.panel != kNone) {
+        panelAfter(outcome.panel);
+    }
+    if (outcome.happy != kNone) happyAfter(outcome.happy);
+    if (outcome.sad == kCancel) {
+        unschedule(&Brith_care::sad_animaiton);
+    } else if (outcome.sad != kNone) {
+        sadAfter(outcome.sad);
+    }
+    if (outcome.prompt != 0) promptAfter(outcome.prompt, outcome.promptDelay);
+    if (outcome.hint) revealHint(this->*outcome.hint, timed(outcome.hintDelay), outcome.hintStopFirst);
+    step = outcome.stepAfter;
+    tool = kNoTool;
+    engine::context().trace().game("task done", {{"task", outcome.name}, {"step", step}});
+}
+
+void Brith_care::lockInput(float seconds) {
+    engine::context().events().setEnabled(false);
+    scheduleOnce(&Brith_care::set_touch, seconds);
+}
+
+void Brith_care::panelAfter(float seconds) {
+    SettingPanel* panel = setting_brith_care;
+    panel->scheduleOnce(&SettingPanel::ShowSettingPanel, seconds);
+}
+
+void Brith_care::happyAfter(float seconds) {
+    if (seconds == 0) {
+        happy_animation();
+    } else {
+        scheduleOnce(&Brith_care::happy_animation, seconds);
+    }
+    scheduleOnce(&Brith_care::normal_animation, GetAnimationDuration(face_skel, "Idle_Happy") + seconds);
+}
+
+void Brith_care::sadAfter(float seconds) {
+    unschedule(&Brith_care::sad_animaiton);
+    scheduleOnce(&Brith_care::sad_animaiton, seconds);
+}
+
+void Brith_care::promptAfter(int32_t prompt, float seconds) {
+    vocal = prompt;
+    unschedule(&Brith_care::vocal_main);
+    scheduleOnce(&Brith_care::vocal_main, seconds);
+}
+
+void Brith_care::burstAt(engine::Vec2 design, float seconds) {
+    birth_care_parti->ResetParticle(false, at(design), seconds);
+}
+
+void Brith_care::startDeviceSound(const char* file, float seconds) {
+    sfx_id = playSound(file, true);
+    unschedule(&Brith_care::SFX_main_sound);
+    scheduleOnce(&Brith_care::SFX_main_sound, seconds);
+}
+
+void Brith_care::showHint(HintAnimation* hint) {
+    if (hint->isVisible()) return;
+    hint->setVisible(true);
+    engine::context().trace().game("hint shown", {{"hint", hint->getName()}});
+}
+
+void Brith_care::revealHint(HintAnimation* hint, float seconds, bool stopFirst) {
+    if (stopFirst) hint->stopAllActions();
+    hint->runAction(engine::Sequence::create(
+        {engine::Delay::create(seconds), engine::Call::create([this, hint] { showHint(hint); })}));
+}
+
+float Brith_care::feedingTime() const {
+    float total = 0;
+    for (const char* clip : kFeedingClips) total += GetAnimationDuration(baby_skel, clip);
+    return total;
+}
+
+void Brith_care::vocal_main() {
+    brith_care::audio().stopEffect(lastPromptId_);
+    if (const char* file = promptFile(vocal)) lastPromptId_ = playSound(file);
+    if (vocal == kThanksPrompt) birth_care_parti->ResetParticle(true, at(kBigBurstPoint), kBigBurstDelay);
+}
+
+void Brith_care::normal_animation() {
+    const uint32_t r = engine::arc4random() % 3 + 1;
+    face_skel->stopAllActions();
+    face_skel->clearTracks();
+    // Two times in three she blinks before she idles.
+    if (r == 2 || r == 3) face_skel->addAnimation(1, "Idle_EB", false, 0);
+    face_skel->addAnimation(1, "Idle", true, 0);
+}
+
+void Brith_care::happy_animation() {
+    face_skel->clearTracks();
+    face_skel->setAnimation(1, "Idle_Happy", false);
+    playSound("Face_Idle_Happy.mp3");
+}
+
+void Brith_care::sad_animaiton() {
+    face_skel->clearTracks();
+    face_skel->setAnimation(1, "Idle_sad", true);
+    playSound("Face_Idle_sad.mp3");
+}
+
+void Brith_care::sleep_animation() {
+    sleep_particles->resetSystem();
+    face_skel->clearTracks();
+    face_skel->setAnimation(1, "Sleep", true);
+    playSound("Face_Idle_sad.mp3");
+}
+
+void Brith_care::cry_ani() {
+    baby_skel->clearTracks();
+    baby_skel->setAnimation(1, "Cry_Cloth", true);
+}
+
+void Brith_care::baby_cry_cound() {
+    brith_care::audio().stopEffect(cry_id);
+    cry_id = playSound("Baby Cry.mp3", true);
+}
+
+void Brith_care::reset_parti() {
+    heart_particles->stopSystem();
+}
+
+void Brith_care::SFX_main_sound() {
+    brith_care::audio().stopEffect(sfx_id);
+}

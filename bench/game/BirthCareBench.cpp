@@ -1,0 +1,86 @@
+// The birth care scene's costs, headless on the real renderer:
+//  - BirthCareBuild: building the scene and drawing its first frame, every texture, skeleton and
+//    particle file loaded from the package (a fresh engine each time, so nothing is cached) (ms);
+//  - BirthCareBusiestFrame: one frame (update + draw) in the scene's busiest moment: every hint built,
+//    both skeletons playing, the bed's Zs, the mother's Zs, the small burst and the big burst going
+//    (the second after the baby is put to bed), in µs and as a share of the 16.7 ms frame budget;
+//  - BirthCareRockingFrame: the same while the baby is rocked (hearts rising, the arms and baby moving).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "BirthCarePlay.h"
+#include "engine/director/SceneManager.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameBudgetMicroseconds = 1e6 / 60.0;
+
+std::unique_ptr<birthcare_test::Play> drawnPlay() {
+    engine::testing::Harness::Options options;
+    options.drawing = true;
+    auto play = std::make_unique<birthcare_test::Play>(options);
+    play->harness.engine().sceneManager().setRenderBackend(engine::SdlRenderer::create({}));
+    return play;
+}
+
+void BM_BirthCareBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<birthcare_test::Play> play = drawnPlay();
+        state.ResumeTiming();
+        play->start();
+        state.PauseTiming();
+        play.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BirthCareBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Frames from `from` seconds after the task for `seconds`, the scene played again when they run out.
+void frameCost(benchmark::State& state, birthcare_test::Task task, double from, double seconds) {
+    std::unique_ptr<birthcare_test::Play> play = drawnPlay();
+    engine::SceneManager& scenes = play->harness.engine().sceneManager();
+    auto replay = [&] {
+        play->start();
+        play->advanceTo(3.5);
+        play->doTasksUpTo(task);
+        play->advance(from);
+    };
+    replay();
+    const auto frames = static_cast<uint64_t>(seconds * 60);
+    uint64_t left = frames;
+    Clock::duration spent{};
+    uint64_t measured = 0;
+    for (auto _ : state) {
+        if (left-- == 0) {
+            state.PauseTiming();
+            replay();
+            left = frames;
+            state.ResumeTiming();
+        }
+        const auto begin = Clock::now();
+        scenes.mainLoop(engine::testing::Harness::kFrame);
+        spent += Clock::now() - begin;
+        ++measured;
+    }
+    const double micros =
+        std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(measured);
+    state.counters["us_per_frame"] = micros;
+    state.counters["budget_percent"] = 100.0 * micros / kFrameBudgetMicroseconds;
+}
+
+void BM_BirthCareBusiestFrame(benchmark::State& state) {
+    frameCost(state, birthcare_test::Task::Bed, 1.5, 2.0);
+}
+BENCHMARK(BM_BirthCareBusiestFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BirthCareRockingFrame(benchmark::State& state) {
+    frameCost(state, birthcare_test::Task::Rocking, 0.2, 2.5);
+}
+BENCHMARK(BM_BirthCareRockingFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
