@@ -149,10 +149,15 @@ TEST_F(LauncherRun, SigtermAndSigintEndAnEndlessRunWithTheStoreFlushedAndTheFile
         ASSERT_GE(wav.size(), 44u);
         EXPECT_EQ(littleEndianAt(wav, 4), wav.size() - 8);  // the header was completed on close
         EXPECT_EQ(littleEndianAt(wav, 40), wav.size() - 44);
+        // The trace is whole: every line reads back, the launch's flushes among them.
         std::ifstream trace(options.traceFile);
-        std::string line, last;
-        while (std::getline(trace, line)) last = line;
-        EXPECT_NE(last.find("store flush"), std::string::npos) << last;
+        size_t flushes = 0;
+        for (std::string line; std::getline(trace, line);) {
+            const std::optional<engine::TraceLine> read = engine::Trace::parseFileLine(line);
+            ASSERT_TRUE(read.has_value()) << line;
+            flushes += engine::TracePattern("store flush").matches(*read);
+        }
+        EXPECT_GT(flushes, 0u);
         fs::remove_all(data_);
         fs::create_directories(data_);
     }
