@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <string>
+#include <optional>
 #include <thread>
 #include <vector>
 
