@@ -68,6 +68,11 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
         std::string text;
         if (name == "--headless") {
             options.headless = true;
+        } else if (name == "--no-draw") {
+            options.headless = true;
+            options.noDraw = true;
+        } else if (name == "--frame-stats") {
+            options.frameStats = true;
         } else if (name == "--software") {
             options.software = true;
         } else if (name == "--autoplay") {
@@ -149,6 +154,10 @@ std::string launcherUsage() {
            "  (no option)        play in a window: the mouse is the finger, Escape or Backspace the back "
            "key\n"
            "  --headless         no display needed; game time runs as fast as the machine allows\n"
+           "  --no-draw          headless, and only the frames that are saved (--shots, --screenshot) are "
+           "drawn\n"
+           "  --frame-stats      at the end, log the worst, 99th percentile and mean engine time per "
+           "frame\n"
            "  --seconds S        stop after S seconds of game time\n"
            "  --frames N         stop after N frames (1/60 s each)\n"
            "  --screenshot PATH  write the last frame as PNG\n"

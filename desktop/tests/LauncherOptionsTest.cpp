@@ -13,7 +13,8 @@ TEST(LauncherOptions, ReadsEveryOption) {
          "a.png",      "--shots",    "dir",    "--every",     "0.5",        "--data-dir",
          "data",       "--assets",   "pkg",    "--seed",      "7",          "--size",
          "1280x800",   "--lang",     "fr",     "--audio-out", "mix.wav",    "--trace",
-         "t.txt",      "--software", "--demo", "--record",    "run.replay", "--autoplay"},
+         "t.txt",      "--software", "--demo", "--record",    "run.replay", "--autoplay",
+         "--frame-stats"},
         &error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -34,6 +35,12 @@ TEST(LauncherOptions, ReadsEveryOption) {
     EXPECT_TRUE(options->demo);
     EXPECT_EQ(options->recordFile, "run.replay");
     EXPECT_TRUE(options->autoplay);
+    EXPECT_TRUE(options->frameStats);
+    EXPECT_FALSE(options->noDraw);
+    const auto noDraw = parseLauncherOptions({"--no-draw"}, &error);
+    ASSERT_TRUE(noDraw) << error;
+    EXPECT_TRUE(noDraw->noDraw);
+    EXPECT_TRUE(noDraw->headless);
 }
 
 TEST(LauncherOptions, DefaultsPlayInAWindowWithoutLimits) {
