@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
+#include "Autoplay.h"
 #include "InputSession.h"
 #include "RenderTestScene.h"
 #include "engine/audio/AudioEngine.h"
@@ -173,6 +175,9 @@ public:
         if (!options_.headless) context.audio().openDevice();
 
         if (!start()) return 1;
+        if (options_.autoplay && application_) {
+            autoplay_.emplace(context, [this](const engine::InputEvent& event) { input_.feed(event); });
+        }
         loop();
         return finishOutputs() ? 0 : 1;
     }
@@ -234,10 +239,14 @@ private:
         if (options_.frames > 0 && frames >= options_.frames) return true;
         if (options_.seconds > 0) return time >= options_.seconds - 1e-9;
         // A replay with no limit of its own lasts as long as the recorded run.
-        return options_.frames == 0 && input_.replaying() && frames >= input_.replayLength();
+        if (options_.frames == 0 && input_.replaying() && frames >= input_.replayLength()) return true;
+        // The autoplay ends a little after the baby has gone to sleep.
+        return options_.frames == 0 && autoplayEndFrame_ && frames >= *autoplayEndFrame_;
     }
-    bool limitReached() const {
-        const engine::SceneManager& scenes = const_cast<engine::Context&>(context_).sceneManager();
+    bool limitReached() {
+        const engine::SceneManager& scenes = context_.sceneManager();
+        if (autoplay_ && autoplay_->finished() && !autoplayEndFrame_)
+            autoplayEndFrame_ = scenes.getTotalFrames() + kAfterAutoplay;
         return limitReachedAt(scenes.getTotalFrames(), scenes.getGameTime());
     }
     static bool shotDueAt(double time, double nextShot) { return time + 1e-9 >= nextShot; }
@@ -254,6 +263,7 @@ private:
             if (!options_.headless) pollEvents();
             input_.beforeFrame();
             nextTap = playScriptedTaps(nextTap);
+            if (autoplay_) autoplay_->beforeFrame();
             const auto dt = static_cast<float>(scenes.getAnimationInterval());
             if (options_.noDraw) {
                 // The clock after this frame decides, exactly as the checks below will.
@@ -415,6 +425,9 @@ private:
     bool mouseDown_ = false;
     bool background_ = false;
     InputSession input_;
+    std::optional<Autoplay> autoplay_;
+    static constexpr uint64_t kAfterAutoplay = 180;
+    std::optional<uint64_t> autoplayEndFrame_;  // set once the autoplay has finished
 };
 
 }  // namespace

@@ -39,7 +39,7 @@ constexpr int kParticleSystems = 5;
 struct BenchScene {
     BenchScene() : harness(options()) {
         engine::SdlRenderer::Options backend;
-        backend.mode = std::getenv("MARVELLE_SOFTWARE_RENDERER") ? engine::SdlRenderer::Mode::Software
+        backend.mode = std::getenv("ENGINE_SOFTWARE_RENDERER") ? engine::SdlRenderer::Mode::Software
                                                                  : engine::SdlRenderer::Mode::Headless;
         auto created = engine::SdlRenderer::create(backend);
         renderer = created.get();

@@ -143,7 +143,7 @@ bool SdlRenderer::initWindow(const Options& options) {
 }
 
 bool SdlRenderer::initHeadless(const Options& options) {
-    if (std::getenv("MARVELLE_SOFTWARE_RENDERER")) return false;
+    if (std::getenv("ENGINE_SOFTWARE_RENDERER")) return false;
     if (!VideoGuard::acquire("offscreen")) return false;
     videoInitialised_ = true;
     // The EGL driver stays loaded for the life of the process: loading it again for every backend (each

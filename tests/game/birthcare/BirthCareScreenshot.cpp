@@ -5,24 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "BirthCarePlay.h"
-#include "engine/director/SceneManager.h"
-#include "engine/render/Render.h"
-
-namespace {
-
-bool save(engine::SdlRenderer& backend, const std::string& path) {
-    const engine::Image frame = backend.readFrame();
-    std::string error;
-    if (!engine::savePng(frame, path, false, &error)) {
-        std::fprintf(stderr, "cannot save %s: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
-    std::printf("saved %s (%dx%d)\n", path.c_str(), frame.width, frame.height);
-    return true;
-}
-
-}  // namespace
+#include "BirthCareFrames.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -30,20 +13,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    engine::testing::Harness::Options options;
-    options.drawing = true;
-    birthcare_test::Play play(options);
-    auto renderer = engine::SdlRenderer::create({});
-    if (!renderer) {
-        std::fprintf(stderr, "no headless renderer\n");
-        return 1;
-    }
-    engine::SdlRenderer* backend = renderer.get();
-    play.harness.engine().sceneManager().setRenderBackend(std::move(renderer));
+    birthcare_test::Frames frames;
+    if (!frames.ready()) return 1;
+    birthcare_test::Play& play = frames.play;
 
     play.start();
     play.advanceTo(2.0);
-    if (!save(*backend, folder + "/birth_care_start.png")) return 1;
+    if (!frames.save(folder + "/birth_care_start.png")) return 1;
 
     // At a player's pace: each next task once its hint has come up.
     for (int task = 0; task <= static_cast<int>(Brith_care::Task::Weighing); ++task) {
@@ -51,10 +27,10 @@ int main(int argc, char** argv) {
         if (task != static_cast<int>(Brith_care::Task::Weighing)) play.advance(3.0);
     }
     play.advance(1.2);  // the read-out has faded in
-    if (!save(*backend, folder + "/birth_care_weighing.png")) return 1;
+    if (!frames.save(folder + "/birth_care_weighing.png")) return 1;
 
     play.doTasksUpTo(Brith_care::Task::Bed);
     play.advance(2.0);  // asleep, the Zs rising, the big burst under way
-    if (!save(*backend, folder + "/birth_care_end.png")) return 1;
+    if (!frames.save(folder + "/birth_care_end.png")) return 1;
     return 0;
 }

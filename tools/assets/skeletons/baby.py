@@ -17,7 +17,7 @@ from rig import EASE_OUT, LINEAR, STEPPED, Skeleton
 AXIS = 40.0  # the body's head-ward direction, look space
 TILT = AXIS - 90.0  # pictures drawn upright are turned by this
 HIPS = (-58.7, 58.6)  # look space; the upright frame's origin
-SKIN = mix(style.SKIN, style.CHEEK, 0.3)  # a rosy new-born, apart from the mother's arms round it
+SKIN = mix(style.SKIN, style.CHEEK, 0.42)  # a rosy new-born, apart from the mother's arms round it
 CORD = (214, 224, 232)
 
 
@@ -151,8 +151,8 @@ def _mouth_regions(sk):
         sk.region(name, w, h, fn)
 
 
-CORD = (236, 196, 180)  # the same cord as the cut-mark picture's piece, which carries it on
-CORD_STRIPE = (210, 160, 150)
+CORD = (206, 218, 240)  # bluish white, as a cord is: never mistaken for an arm or a leg
+CORD_STRIPE = (150, 168, 206)
 CORD_CENTRE = (10.0, 76.0)  # look space
 CORD_PATH = [(-38, 60), (-14, 70), (14, 86), (38, 92), (58, 78)]  # look space, ends under the cut mark
 
@@ -183,14 +183,16 @@ def build():
     bone("eyes", "head", (0, 112), 90)
     bone("tears", "eyes", (0, 104), 90)
     bone("mouth", "head", (0, 90), 90)
-    shoulder_f, elbow_f, hand_f = (23, 62), (31, 36), (14, 58)
-    shoulder_b, elbow_b, hand_b = (-23, 62), (-31, 36), (-14, 58)
+    # fists up by the face, as a new-born holds them; they never reach down to the mother's arms
+    shoulder_f, elbow_f, hand_f = (23, 62), (34, 46), (24, 70)
+    shoulder_b, elbow_b, hand_b = (-23, 62), (-34, 46), (-24, 70)
     bone("arm_front", "chest", shoulder_f, _dir(shoulder_f, elbow_f), 26)
     bone("hand_front", "arm_front", elbow_f, _dir(elbow_f, hand_f), 24)
     bone("arm_back", "chest", shoulder_b, _dir(shoulder_b, elbow_b), 26)
     bone("hand_back", "arm_back", elbow_b, _dir(elbow_b, hand_b), 24)
-    hip_f, knee_f, foot_f = (13, 4), (27, -24), (13, -50)
-    hip_b, knee_b, foot_b = (-13, 4), (-27, -24), (-13, -50)
+    # the legs drawn up, knees out and feet together, as a new-born lies: they stay on the bottom
+    hip_f, knee_f, foot_f = (12, 4), (24, -10), (6, -20)
+    hip_b, knee_b, foot_b = (-12, 4), (-22, -10), (-4, -20)
     bone("leg_front", "body", hip_f, _dir(hip_f, knee_f), 30)
     bone("foot_front", "leg_front", knee_f, _dir(knee_f, foot_f), 28)
     bone("leg_back", "body", hip_b, _dir(hip_b, knee_b), 30)
@@ -208,11 +210,11 @@ def build():
     limbs = {
         "arm_front": ("arm", _limb_region(sk, "arm", shoulder_f, elbow_f, 9.5, 8)),
         "hand_front": ("hand", _limb_region(sk, "hand", elbow_f, hand_f, 8, 7, (0, 0, 9, 9))),
-        "leg_front": ("leg", _limb_region(sk, "leg", hip_f, knee_f, 13, 11)),
+        "leg_front": ("leg", _limb_region(sk, "leg", hip_f, knee_f, 14, 12)),
         "foot_front": ("foot", _limb_region(sk, "foot", knee_f, foot_f, 10.5, 8.5, (-3, -3, 11, 8))),
         "arm_back": ("arm_far", _limb_region(sk, "arm_far", shoulder_b, elbow_b, 9.5, 8)),
         "hand_back": ("hand_far", _limb_region(sk, "hand_far", elbow_b, hand_b, 8, 7, (0, 0, 9, 9))),
-        "leg_back": ("leg_far", _limb_region(sk, "leg_far", hip_b, knee_b, 13, 11)),
+        "leg_back": ("leg_far", _limb_region(sk, "leg_far", hip_b, knee_b, 14, 12)),
         "foot_back": ("foot_far", _limb_region(sk, "foot_far", knee_b, foot_b, 10.5, 8.5, (3, -3, 11, 8))),
     }
 
@@ -307,8 +309,8 @@ def _side_hold(c, dur):
     """Held towards the breast, sucking in small pulls."""
     c.rotate("head", [(0, SIDE), (dur / 2, SIDE + 2), (dur, SIDE)])
     c.translate("head", [(0, -4, 4, LINEAR), (dur, -4, 4)])
-    c.translate("eyes", [(0, -3, 1, LINEAR), (dur, -3, 1)])
-    c.translate("mouth", [(0, -4, 1, LINEAR), (dur, -4, 1)])
+    c.translate("eyes", [(0, -6, 1, LINEAR), (dur, -6, 1)])
+    c.translate("mouth", [(0, -10, 2, LINEAR), (dur, -10, 2)])
     keys = []
     t = 0.0
     while t + 0.15 < dur - 1e-6:
@@ -354,8 +356,8 @@ def _clips(sk):
     _dressed(c, cloth=True)
     c.rotate("head", [(0, 0), (0.8, SIDE)])
     c.translate("head", [(0, 0, 0), (0.8, -4, 4)])
-    c.translate("eyes", [(0, 0, 0), (0.6, -3, 1)])
-    c.translate("mouth", [(0, 0, 0), (0.6, -4, 1)])
+    c.translate("eyes", [(0, 0, 0), (0.6, -6, 1)])
+    c.translate("mouth", [(0, 0, 0), (0.6, -10, 2)])
     c.scale("mouth", [(0, 1, 1, LINEAR), (0.8, 1, 1)])
     c.scale("chest", [(0, 1, 1, LINEAR), (0.8, 1, 1)])
     _face(c, "eye_open", "mouth_smile")
@@ -378,8 +380,8 @@ def _clips(sk):
     _dressed(c, cloth=True)
     c.rotate("head", [(0, SIDE), (0.7, -2), (1.0, 0)])
     c.translate("head", [(0, -4, 4), (0.7, 0, 0)])
-    c.translate("eyes", [(0, -3, 1), (0.6, 0, 0)])
-    c.translate("mouth", [(0, -4, 1), (0.6, 0, 0)])
+    c.translate("eyes", [(0, -6, 1), (0.6, 0, 0)])
+    c.translate("mouth", [(0, -10, 2), (0.6, 0, 0)])
     c.scale("mouth", [(0, 1, 1), (0.3, 1.1, 1.1), (1.0, 1, 1)])
     c.scale("chest", [(0, 1, 1), (0.5, 1.03, 1.02), (1.0, 1, 1)])
     c.attachment("eye_left", [(0, "eye_half"), (0.2, "eye_open")])

@@ -40,8 +40,11 @@ def joint(part, raw):
 
 UP_ELBOW = joint(UP1, UP1["child_raw"])
 DN_ELBOW = joint(DN1, DN1["child_raw"])
-UP_HAND = (UP_ELBOW[0] + 120, UP_ELBOW[1] + 86)
-DN_HAND = (DN_ELBOW[0] - 112, DN_ELBOW[1] - 6)
+# Her right arm (screen left) runs down her side and its forearm under the baby's bottom, the hand
+# hidden behind the baby; her left arm (screen right) makes the crook the baby's head lies in, the
+# hand coming back up behind the head. The two forearms never cross, and neither meets the baby's feet.
+UP_HAND = (UP_ELBOW[0] + 66, UP_ELBOW[1] + 38)
+DN_HAND = (DN_ELBOW[0] - 20, DN_ELBOW[1] + 86)
 
 
 def arm_segment(c, p1, p2, r1, r2, sleeve=0.0):
@@ -145,16 +148,16 @@ def make(reg):
     reg.picture("Birth_Care_up hand 01.png", a, "mother's arm round the baby, upper part: shoulder (pink sleeve) to elbow")
     a = Art(UP2["w"], UP2["h"], UP_ELBOW, UP2["anchor"], STD)
     arm_segment(a.ctx, UP_ELBOW, UP_HAND, FORE_R, FORE_R * 0.85)
-    hand(a.ctx, UP_HAND, 40)
-    reg.picture("Birth_Care_up hand 02.png", a, "mother's arm round the baby, forearm and hand reaching up behind the baby")
+    hand(a.ctx, UP_HAND, 60)
+    reg.picture("Birth_Care_up hand 02.png", a, "mother's arm round the baby, forearm and hand under the baby's bottom")
 
     a = Art(DN1["w"], DN1["h"], DN1["pos"], DN1["anchor"], STD)
     arm_segment(a.ctx, DN1["pos"], DN_ELBOW, ARM_R, FORE_R, sleeve=0.24)
     reg.picture("Birth_Care_dwon hand 01.png", a, "mother's arm under the baby, upper part: shoulder (pink sleeve) to elbow")
     a = Art(DN2["w"], DN2["h"], DN_ELBOW, DN2["anchor"], STD)
     arm_segment(a.ctx, DN_ELBOW, DN_HAND, FORE_R, FORE_R * 0.85)
-    hand(a.ctx, DN_HAND, 175)
-    reg.picture("Birth_Care_dwon hand 02.png", a, "mother's arm under the baby, forearm and hand cradling the baby")
+    hand(a.ctx, DN_HAND, 120)
+    reg.picture("Birth_Care_dwon hand 02.png", a, "mother's arm under the baby, forearm and hand behind the baby's head")
 
     # empty-arms pose: her right arm across her belly (above the body), her left arm on her knees (below it)
     pos = (310.0, 270.0)
@@ -172,22 +175,21 @@ def make(reg):
     hand(a.ctx, hnd, -5)
     reg.picture("Birth_Care_Big_left_hand.png", a, "mother's left arm resting on her knees (arms empty)")
 
-    # breast for the feeding, partly covered by the opened gown
+    # breast for the feeding, where the baby's mouth turns to: at the left of its head (the baby is
+    # drawn over it), the pink gown folded back above it
     pos = (276.0, 382.0)
-    a = Art.around((236, 344, 318, 420), pos=pos, scale=STD, pad=2)
+    a = Art.around((206, 310, 276, 376), pos=pos, scale=STD, pad=2)
     c = a.ctx
-    ellipse(c, 278, 378, 34, 30)
+    ellipse(c, 238, 338, 24, 22)
     fill(c, style.SKIN)
-    ellipse(c, 290, 372, 5, 4)
-    c.set_source_rgba(*col(style.CHEEK))
-    c.fill()
     c.new_path()
-    c.move_to(240, 420)
-    c.curve_to(250, 392, 268, 400, 316, 414)
-    c.line_to(318, 420)
+    c.move_to(212, 352)
+    c.curve_to(226, 366, 252, 368, 266, 354)
+    c.line_to(268, 372)
+    c.curve_to(246, 378, 222, 376, 210, 366)
     c.close_path()
     fill(c, style.MOTHER_DRESS)
-    reg.picture("Birth_Care_boobs.png", a, "the mother's breast for the feeding, the pink gown opened above it")
+    reg.picture("Birth_Care_boobs.png", a, "the mother's breast for the feeding, at the left of the baby's head, the pink gown folded back above it")
 
     # sweat on the baby's face: shown on the face bone at uniform scale 0.9
     a = Art(76, 56, scale=(0.9, 0.9))
