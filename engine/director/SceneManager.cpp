@@ -7,6 +7,7 @@
 #include "engine/context/Context.h"
 #include "engine/director/Transition.h"
 #include "engine/platform/RenderBackend.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -117,6 +118,9 @@ void SceneManager::setNextScene() {
             old->onExitTransitionDidStart();
             old->onExit();
             old->cleanup();
+            // Once the nodes of the scene that left are gone (after this frame's pool), the pictures
+            // only it showed leave the texture cache; the next scene has loaded its own by now.
+            purgeTexturesAfterFrame_ = true;
         }
         old->release();
     }
@@ -144,6 +148,10 @@ void SceneManager::mainLoop(float dt) {
         if (backend_) backend_->drawFrame(drawList_);
     }
     engine.pool().drain();
+    if (purgeTexturesAfterFrame_) {
+        purgeTexturesAfterFrame_ = false;
+        engine.textures().removeUnusedTextures();
+    }
 }
 
 void SceneManager::visitInto(Node& root, DrawList& list) {

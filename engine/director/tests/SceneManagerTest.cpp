@@ -7,6 +7,8 @@
 #include "engine/director/Transition.h"
 #include "engine/harness/Harness.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
 
 namespace {
@@ -151,6 +153,41 @@ TEST(SceneManager, WinSizeIsTheFrameUntilADesignResolutionIsSet) {
     EXPECT_EQ(scenes.getWinSize(), (Size{1024, 768}));
     EXPECT_EQ(scenes.getFitScale(), Vec2(1.25f, 800.0f / 768.0f));
     EXPECT_EQ(scenes.convertToView(scenes.convertToGL({640, 400})), Vec2(640, 400));
+}
+
+}  // namespace
+
+namespace {
+
+// A scene showing one sprite of the picture under the key.
+engine::Scene* sceneShowing(const std::string& key) {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::Sprite::createWithTexture(engine::textureCache().getTextureForKey(key)));
+    return scene;
+}
+
+TEST(SceneManager, ThePicturesOnlyTheSceneThatLeftShowedLeaveTheCacheAfterItGoes) {
+    engine::testing::Harness harness;
+    engine::TextureCache& cache = harness.engine().textures();
+    for (const char* key : {"first", "second", "shared", "unused"}) {
+        cache.addImage(engine::Image::blank(4, 4), key);
+    }
+    engine::Scene* first = sceneShowing("first");
+    first->addChild(engine::Sprite::createWithTexture(cache.getTextureForKey("shared")));
+    harness.runScene(first);
+    harness.advanceFrames(2);
+
+    engine::Scene* second = sceneShowing("second");
+    second->addChild(engine::Sprite::createWithTexture(cache.getTextureForKey("shared")));
+    harness.engine().sceneManager().replaceScene(engine::TransitionFade::create(0.5f, second));
+    harness.advance(0.25);
+    EXPECT_NE(cache.getTextureForKey("first"), nullptr) << "still shown under the fade";
+    EXPECT_NE(cache.getTextureForKey("unused"), nullptr) << "nothing is dropped while both scenes live";
+    harness.advance(0.5);
+    EXPECT_EQ(cache.getTextureForKey("first"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("unused"), nullptr);
+    EXPECT_NE(cache.getTextureForKey("second"), nullptr);
+    EXPECT_NE(cache.getTextureForKey("shared"), nullptr);
 }
 
 }  // namespace
