@@ -1,8 +1,6 @@
-// Depends on: jni.h, libjvm (opened when a shell is started, so a run without one never loads it); the
-// library's entry points; the engine log.
+// Depends on: jni.h, libjvm; the library's entry points; the engine log.
 #include "JavaShellHost.h"
 
-#include <dlfcn.h>
 #include <jni.h>
 
 #include "MarevelleMain.h"
@@ -11,24 +9,6 @@
 const char* DefaultJavaShellClassPath() {
     return MARVELLE_SHELL_JAR;
 }
-
-namespace {
-
-using CreateJavaVm = jint (*)(JavaVM**, void**, void*);
-
-// The VM's entry point from the JDK the shell was built with; the library stays loaded for good.
-CreateJavaVm openJvm() {
-    void* library = dlopen(MARVELLE_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
-    if (!library) {
-        engine::logError("java shell: cannot load the Java VM \"%s\": %s", MARVELLE_JVM_LIBRARY, dlerror());
-        return nullptr;
-    }
-    auto create = reinterpret_cast<CreateJavaVm>(dlsym(library, "JNI_CreateJavaVM"));
-    if (!create) engine::logError("java shell: \"%s\" has no JNI_CreateJavaVM", MARVELLE_JVM_LIBRARY);
-    return create;
-}
-
-}  // namespace
 
 bool StartJavaShell(const std::string& classPath) {
     static JavaVM* started = nullptr;
@@ -49,11 +29,9 @@ bool StartJavaShell(const std::string& classPath) {
     arguments.nOptions = sizeof(options) / sizeof(options[0]);
     arguments.options = options;
     arguments.ignoreUnrecognized = JNI_FALSE;
-    const CreateJavaVm create = openJvm();
-    if (!create) return false;
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    if (create(&vm, reinterpret_cast<void**>(&env), &arguments) != JNI_OK) {
+    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &arguments) != JNI_OK) {
         engine::logError("java shell: the Java VM did not start (class path \"%s\")", classPath.c_str());
         return false;
     }
