@@ -739,7 +739,6 @@ bool JsonReader::readAttachment(Skin& skin, int slot, const std::string& key, co
         }
         attachment = data_->keepAttachment(std::make_unique<PolygonAttachment>(AttachmentType::Clipping, name,
                                                                                std::move(vertices), endSlot));
-        skipped_.add("clipping attachments");  // read and deformed, they do not clip yet
     } else {
         return fail("unknown attachment type '" + std::string(type) + "'");
     }
