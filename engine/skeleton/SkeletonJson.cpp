@@ -567,7 +567,6 @@ bool JsonReader::readPath(const Value& map) {
     if (path.positionMode == PathPositionMode::Fixed) path.position *= scale_;
     if (path.spacingMode != PathSpacingMode::Percent) path.spacing *= scale_;
     data_->addPathConstraint(std::move(path));
-    skipped_.add("path constraints");  // read and ordered, not yet solved
     return true;
 }
 
