@@ -312,6 +312,11 @@ private:
             "launcher: frame times: %zu frames, worst %.2f ms, 99th "
             "percentile %.2f ms, mean %.3f ms, %zu over 16 ms",
             summary.frames, summary.worstMs, summary.p99Ms, summary.meanMs, summary.overBudget);
+        // Frame numbers count from 1, as the trace does.
+        const std::vector<double>& samples = frames.samples();
+        for (size_t i = 0; i < samples.size(); ++i) {
+            if (samples[i] > 16.0) engine::log("launcher: frame %zu took %.2f ms", i + 1, samples[i]);
+        }
     }
 
     // Taps whose time has come, from the index given; returns the index of the next one.

@@ -4,22 +4,22 @@
 #include "MarevelleMain.h"
 #include "engine/director/Application.h"
 #include "engine/director/SceneManager.h"
+#include "engine/files/FileUtils.h"
+#include "engine/log/Log.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace gamebench {
 
-namespace {
-
-engine::testing::Harness::Options launchOptions() {
+std::unique_ptr<engine::testing::Harness> makeGameHarness() {
     engine::testing::Harness::Options options;
     options.drawing = true;
     options.designSize = {0, 0};  // the game sets it at launch, after reading the device frame
-    return options;
+    auto harness = std::make_unique<engine::testing::Harness>(options);
+    harness->engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+    return harness;
 }
 
-}  // namespace
-
-LaunchedGame::LaunchedGame() : harness_(std::make_unique<engine::testing::Harness>(launchOptions())) {
+LaunchedGame::LaunchedGame() : harness_(makeGameHarness()) {
     auto renderer = engine::SdlRenderer::create(engine::SdlRenderer::Options{});
     if (!renderer) return;
     renderer_ = renderer.get();
@@ -35,9 +35,18 @@ LaunchedGame::~LaunchedGame() {
 }
 
 bool LaunchedGame::ready(benchmark::State& state) const {
-    if (renderer_) return true;
-    state.SkipWithError("no headless renderer");
-    return false;
+    if (!renderer_) {
+        state.SkipWithError("no headless renderer");
+        return false;
+    }
+    // A figure of a game that cannot find its pictures would measure placeholders.
+    for (const engine::LogLine& line : harness_->log().lines()) {
+        if (line.priority == engine::LogPriority::Error) {
+            state.SkipWithError(("the game logged an error at launch: " + line.message).c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 engine::SceneManager& LaunchedGame::scenes() {

@@ -27,6 +27,10 @@ struct FrameCost {
     double fullMs = 0;    // that plus waiting until the GPU has finished the frame
 };
 
+// A fresh harness that draws every frame, with the app package's assets and no design resolution yet
+// (the game's launch sets it); no renderer installed.
+std::unique_ptr<engine::testing::Harness> makeGameHarness();
+
 // A fresh headless engine that draws every frame on the real renderer (offscreen EGL), with the game
 // launched the way the start hook does it: globals, stored keys, string table, and the splash running.
 class LaunchedGame {
@@ -36,7 +40,8 @@ public:
     LaunchedGame(const LaunchedGame&) = delete;
     LaunchedGame& operator=(const LaunchedGame&) = delete;
 
-    // False (after SkipWithError) when no renderer could be made; nothing else works then.
+    // False (after SkipWithError) when no renderer could be made or the launch logged an error (a
+    // missing asset, say); the figures would not be the game's then.
     bool ready(benchmark::State& state) const;
     engine::testing::Harness& harness() { return *harness_; }
     engine::SceneManager& scenes();

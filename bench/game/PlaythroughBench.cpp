@@ -21,6 +21,7 @@ struct StoryTap {
 
 const StoryTap kStory[] = {
     {11.0, {396, 480}, "title screen: play, once its menu is ready"},
+    {18.0, {215, 299}, "telephone scene: the telephone, once the thought bubble has grown"},
 };
 constexpr double kTailSeconds = 15.0;
 

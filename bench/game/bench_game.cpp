@@ -32,10 +32,7 @@ void BM_StartUpSteps(benchmark::State& state) {
     engine::FrameTimes renderer, launch, firstFrame;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::testing::Harness::Options options;
-        options.drawing = true;
-        options.designSize = {0, 0};
-        auto harness = std::make_unique<engine::testing::Harness>(options);
+        auto harness = gamebench::makeGameHarness();
         state.ResumeTiming();
         engine::SceneManager& scenes = harness->engine().sceneManager();
         engine::SdlRenderer* backend = nullptr;

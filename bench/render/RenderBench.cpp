@@ -40,7 +40,7 @@ struct BenchScene {
     BenchScene() : harness(options()) {
         engine::SdlRenderer::Options backend;
         backend.mode = std::getenv("ENGINE_SOFTWARE_RENDERER") ? engine::SdlRenderer::Mode::Software
-                                                                 : engine::SdlRenderer::Mode::Headless;
+                                                               : engine::SdlRenderer::Mode::Headless;
         auto created = engine::SdlRenderer::create(backend);
         renderer = created.get();
         harness.engine().sceneManager().setRenderBackend(std::move(created));

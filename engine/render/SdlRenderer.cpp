@@ -10,6 +10,7 @@
 #include "engine/context/Context.h"
 #include "engine/director/SceneManager.h"
 #include "engine/log/Log.h"
+#include "engine/render/QuadClip.h"
 
 namespace engine {
 
@@ -274,16 +275,34 @@ void SdlRenderer::submit(const DrawList& list, Size designSize, int width, int h
         *out++ = (designSize.height - vertex.position.y) * sy;
     }
     const auto* colors = reinterpret_cast<const SDL_Color*>(&vertices[0].color);
-    const float* uvs = &vertices[0].uv.x;
     const int stride = static_cast<int>(sizeof(Vertex));
+    const float* uvs = &vertices[0].uv.x;
+    int uvStride = stride;
+    // SDL's software renderer blits a scaled quad through a scratch picture as large as the quad: the
+    // parts outside the frame are cut first (they draw nothing anyway).
+    const bool software = mode_ == Mode::Software;
+    if (software) {
+        scratchUvs_.resize(vertices.size() * 2);
+        float* uv = scratchUvs_.data();
+        for (const Vertex& vertex : vertices) {
+            *uv++ = vertex.uv.x;
+            *uv++ = vertex.uv.y;
+        }
+        uvs = scratchUvs_.data();
+        uvStride = 2 * sizeof(float);
+    }
     const uint32_t* indices = list.indices().data();
     for (const DrawBatch& batch : list.batches()) {
         if (batch.indexCount == 0) continue;
         SDL_Texture* texture = gpuTexture(batch.texture);
         if (batch.texture && !texture) continue;
         if (!applyBlend(texture, batch.blend)) continue;
+        if (software) {
+            clipQuadsToFrame(scratchPositions_.data(), scratchUvs_.data(), indices + batch.firstIndex,
+                             batch.indexCount, static_cast<float>(width), static_cast<float>(height));
+        }
         SDL_RenderGeometryRaw(renderer_, texture, scratchPositions_.data(), 2 * sizeof(float), colors, stride,
-                              uvs, stride, static_cast<int>(vertices.size()), indices + batch.firstIndex,
+                              uvs, uvStride, static_cast<int>(vertices.size()), indices + batch.firstIndex,
                               static_cast<int>(batch.indexCount), 4);
         ++stats_.drawCalls;
         stats_.triangles += batch.indexCount / 3;

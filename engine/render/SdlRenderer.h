@@ -116,6 +116,7 @@ private:
     FrameStats stats_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     std::vector<float> scratchPositions_;
+    std::vector<float> scratchUvs_;  // the software path cuts quads to the frame in a copy
     std::vector<uint64_t> loggedBlends_;
 };
 
