@@ -52,8 +52,8 @@ void buildSkeletonGeometry(const Skeleton& skeleton, Color4F tint, SkeletonGeome
 // 4 corners for a region (bottom left, bottom right, top right, top left); empty for other kinds.
 void attachmentWorldVertices(const Slot& slot, const std::vector<Bone>& bones, std::vector<float>& out);
 
-// The box around every region and mesh the slots show (whatever their colour), in skeleton space;
-// nothing when no slot shows one.
+// The box around every region and mesh the slots show (whatever their colour, before clipping), in skeleton
+// space; nothing when no slot shows one.
 std::optional<Rect> skeletonBounds(const Skeleton& skeleton);
 
 }  // namespace engine
