@@ -1,6 +1,6 @@
 // Skeleton runtime costs: one frame of a skeleton (advance 4 tracks, apply, world transforms, vertex
-// generation) for generated skeletons of 10 to 120 bones, the 60-bone one with IK limbs, and loading a
-// skeleton file with its atlas.
+// generation) for generated skeletons of 10 to 120 bones, the 60-bone one with IK limbs (and with a
+// clipping polygon over it), and loading a skeleton file with its atlas.
 // Counters: bones, vertices, and per_bone (seconds per bone per frame, to see the growth is linear).
 //   build-skel/bench/skeleton/bench_skeleton [--benchmark_filter=Frame]
 #include <benchmark/benchmark.h>
@@ -24,8 +24,9 @@ struct GeneratedFiles {
 };
 
 // ikLimbs > 0 adds that many two-bone IK constraints, each bending a bone of the lower tree and its
-// parent toward a bone of another branch.
-GeneratedFiles generate(int bones, int ikLimbs = 0) {
+// parent toward a bone of another branch. clip adds a slot drawn first with a concave 8-point clipping
+// polygon (a U about 60 units across on the root) that cuts every other slot.
+GeneratedFiles generate(int bones, int ikLimbs = 0, bool clip = false) {
     GeneratedFiles files;
     std::string& j = files.json;
     j = R"({"skeleton": {"spine": "3.8.99"}, "bones": [)";
@@ -48,11 +49,17 @@ GeneratedFiles generate(int bones, int ikLimbs = 0) {
         j += "]";
     }
     j += ", \"slots\": [";
+    if (clip) j += R"({"name": "clip", "bone": "b0", "attachment": "clip"},)";
     for (int i = 0; i < bones; ++i) {
         j += (i ? "," : "") + std::string("{\"name\": \"s") + std::to_string(i) + "\", \"bone\": \"b" +
              std::to_string(i) + "\", \"attachment\": \"r" + std::to_string(i % 8) + "\"}";
     }
     j += "], \"skins\": [{\"name\": \"default\", \"attachments\": {";
+    if (clip) {
+        j +=
+            R"("clip": {"clip": {"type": "clipping", "vertexCount": 8, "vertices": [-30, -30, 30, -30, 30, 30,
+             10, 30, 10, -10, -10, -10, -10, 30, -30, 30]}},)";
+    }
     for (int i = 0; i < bones; ++i) {
         j += (i ? "," : "") + std::string("\"s") + std::to_string(i) + "\": {\"r" + std::to_string(i % 8) +
              "\": {\"width\": 20, \"height\": 16, \"x\": 6}}";
@@ -125,6 +132,14 @@ void FrameWithIk(benchmark::State& run) {
     run.counters["ik_constraints"] = 8;
 }
 BENCHMARK(FrameWithIk)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// The IK frame with the clipping polygon cutting every slot's triangles.
+void FrameWithIkAndClip(benchmark::State& run) {
+    const int bones = static_cast<int>(run.range(0));
+    runFrames(run, bones, generate(bones, 8, true));
+    run.counters["ik_constraints"] = 8;
+}
+BENCHMARK(FrameWithIkAndClip)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 void Load(benchmark::State& run) {
     const int bones = static_cast<int>(run.range(0));

@@ -22,8 +22,11 @@ void applyIkConstraint(const IkConstraint& constraint, std::vector<Bone>& bones)
 void applyTransformConstraint(const TransformConstraint& constraint, std::vector<Bone>& bones);
 
 // Places the bones along the path shown in the target slot, one after another at the spacing, from the
-// position on; turns them along the path (tangent) or toward the next bone (chain, chain scale also
-// stretching each bone to reach the next). Does nothing while the slot shows no path.
+// position on; turns them along the path (tangent) or along the chord to the next bone's place (chain,
+// chain scale also stretching each bone's x axis to reach it), plus the rotation offset; the mixes
+// blend between the pose and that. Open paths continue straight past their ends, closed ones wrap.
+// Does nothing while the slot shows no path or the path has no length. scratch: the path's world
+// vertices and curve measures, kept by the caller to spare allocations.
 void applyPathConstraint(const PathConstraint& constraint, const std::vector<Slot>& slots,
                          std::vector<Bone>& bones, std::vector<float>& scratch);
 

@@ -209,7 +209,8 @@ public:
           lengths_(std::move(lengths)) {}
     const VertexSet& vertexSet() const override { return vertices_; }
     bool closed() const { return closed_; }
-    // True: bones are spaced by distance along the path; false: by the curves' own parameter.
+    // True: bones are spaced by arc length along the path as posed; false: curves end at `lengths` and
+    // inside a curve its own parameter is taken in proportion.
     bool constantSpeed() const { return constantSpeed_; }
     const std::vector<float>& lengths() const { return lengths_; }
 

@@ -1,7 +1,8 @@
-// Depends on: skeleton/Skeleton.
+// Depends on: skeleton/Skeleton, skeleton/ClipPolygon.
 #include "engine/skeleton/SkeletonGeometry.h"
 
 #include <algorithm>
+#include <span>
 
 namespace engine {
 
@@ -29,6 +30,91 @@ SkeletonDrawRun& runFor(SkeletonGeometry& out, int page, SlotBlend blend, size_t
     return out.runs.back();
 }
 
+// One attachment's triangles, unclipped: its vertices shared by its indices.
+void addTriangles(const std::vector<Vertex>& vertices, std::span<const uint16_t> triangles, int page,
+                  SlotBlend blend, SkeletonGeometry& out) {
+    SkeletonDrawRun& run = runFor(out, page, blend, vertices.size());
+    const uint32_t base = run.vertexCount;
+    out.vertices.insert(out.vertices.end(), vertices.begin(), vertices.end());
+    for (uint16_t index : triangles) out.indices.push_back(static_cast<uint16_t>(base + index));
+    run.vertexCount += static_cast<uint32_t>(vertices.size());
+    run.indexCount += static_cast<uint32_t>(triangles.size());
+}
+
+// One attachment's triangles cut to the clipping polygon: each piece a fan of its own vertices.
+void addClippedTriangles(const std::vector<Vertex>& vertices, std::span<const uint16_t> triangles, int page,
+                         SlotBlend blend, SkeletonGeometry& out) {
+    ClipPolygon& clip = out.clip;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        clip.clipTriangle(vertices[triangles[t]], vertices[triangles[t + 1]], vertices[triangles[t + 2]]);
+        uint32_t begin = 0;
+        for (const uint32_t end : clip.pieceEnds()) {
+            const uint32_t count = end - begin;
+            if (count <= kMaxRunVertices) {
+                SkeletonDrawRun& run = runFor(out, page, blend, count);
+                const uint32_t base = run.vertexCount;
+                out.vertices.insert(out.vertices.end(), clip.pieceVertices().begin() + begin,
+                                    clip.pieceVertices().begin() + end);
+                for (uint32_t k = 1; k + 1 < count; ++k) {
+                    out.indices.push_back(static_cast<uint16_t>(base));
+                    out.indices.push_back(static_cast<uint16_t>(base + k));
+                    out.indices.push_back(static_cast<uint16_t>(base + k + 1));
+                }
+                run.vertexCount += count;
+                run.indexCount += 3 * (count - 2);
+            }
+            begin = end;
+        }
+    }
+}
+
+// The slot's region or mesh in skeleton space, cut to the clip when one is on.
+void addAttachment(const Skeleton& skeleton, const Slot& slot, Color4F tint, bool clipped,
+                   SkeletonGeometry& out) {
+    static constexpr uint16_t kQuad[6] = {0, 1, 2, 2, 3, 0};
+    const Attachment& attachment = *slot.attachment();
+    const bool region = attachment.type() == AttachmentType::Region;
+    if (!region && attachment.type() != AttachmentType::Mesh) return;
+    const auto* regionAttachment = region ? static_cast<const RegionAttachment*>(&attachment) : nullptr;
+    const auto* mesh = region ? nullptr : static_cast<const MeshAttachment*>(&attachment);
+    const RegionPlacement& placement = region ? regionAttachment->region() : mesh->region();
+    if (placement.page < 0) return;
+    const Color4F slotColor = slot.color();
+    const Color4F own = region ? regionAttachment->setup().color : mesh->color();
+    const Color4B color{toByte(tint.r * slotColor.r * own.r), toByte(tint.g * slotColor.g * own.g),
+                        toByte(tint.b * slotColor.b * own.b), toByte(tint.a * slotColor.a * own.a)};
+    if (color.a == 0) return;
+
+    std::vector<Vertex>& vertices = out.attachmentVertices;
+    vertices.clear();
+    std::span<const uint16_t> triangles;
+    if (region) {
+        const float* corners = regionAttachment->corners();
+        const float* uvs = regionAttachment->uvs();
+        for (int i = 0; i < 4; ++i) {
+            vertices.push_back({slot.bone().localToWorld({corners[2 * i], corners[2 * i + 1]}),
+                                {uvs[2 * i], uvs[2 * i + 1]},
+                                color});
+        }
+        triangles = kQuad;
+    } else {
+        const MeshShape& shape = mesh->shape();
+        if (shape.triangles.empty()) return;
+        std::vector<float>& world = out.scratch;
+        computeWorldVertices(slot, *mesh, skeleton.bones(), world);
+        for (size_t i = 0; i < shape.vertexCount(); ++i) {
+            const Vec2 uv = placement.pageUv(shape.regionUvs[2 * i], shape.regionUvs[2 * i + 1]);
+            vertices.push_back({{world[2 * i], world[2 * i + 1]}, uv, color});
+        }
+        triangles = shape.triangles;
+    }
+    if (clipped) {
+        addClippedTriangles(vertices, triangles, placement.page, slot.data().blend, out);
+    } else {
+        addTriangles(vertices, triangles, placement.page, slot.data().blend, out);
+    }
+}
+
 }  // namespace
 
 void attachmentWorldVertices(const Slot& slot, const std::vector<Bone>& bones, std::vector<float>& out) {
@@ -50,52 +136,21 @@ void attachmentWorldVertices(const Slot& slot, const std::vector<Bone>& bones, s
 
 void buildSkeletonGeometry(const Skeleton& skeleton, Color4F tint, SkeletonGeometry& out) {
     out.clear();
-    static constexpr uint16_t kQuad[6] = {0, 1, 2, 2, 3, 0};
-    std::vector<float>& world = out.scratch;
+    bool clipping = false;
+    int clipEnd = -1;
     for (const int slotIndex : skeleton.drawOrder()) {
         const Slot& slot = skeleton.slots()[static_cast<size_t>(slotIndex)];
         const Attachment* attachment = slot.attachment();
-        if (!attachment) continue;
-        const Color4F slotColor = slot.color();
-        const bool region = attachment->type() == AttachmentType::Region;
-        if (!region && attachment->type() != AttachmentType::Mesh) continue;
-        const auto* regionAttachment = region ? static_cast<const RegionAttachment*>(attachment) : nullptr;
-        const auto* mesh = region ? nullptr : static_cast<const MeshAttachment*>(attachment);
-        const RegionPlacement& placement = region ? regionAttachment->region() : mesh->region();
-        if (placement.page < 0) continue;
-        const Color4F own = region ? regionAttachment->setup().color : mesh->color();
-        const Color4B color{toByte(tint.r * slotColor.r * own.r), toByte(tint.g * slotColor.g * own.g),
-                            toByte(tint.b * slotColor.b * own.b), toByte(tint.a * slotColor.a * own.a)};
-        if (color.a == 0) continue;
-
-        if (region) {
-            SkeletonDrawRun& run = runFor(out, placement.page, slot.data().blend, 4);
-            const uint16_t base = static_cast<uint16_t>(run.vertexCount);
-            const float* corners = regionAttachment->corners();
-            const float* uvs = regionAttachment->uvs();
-            const Bone& bone = slot.bone();
-            for (int i = 0; i < 4; ++i) {
-                out.vertices.push_back({bone.localToWorld({corners[2 * i], corners[2 * i + 1]}),
-                                        {uvs[2 * i], uvs[2 * i + 1]},
-                                        color});
-            }
-            for (uint16_t index : kQuad) out.indices.push_back(static_cast<uint16_t>(base + index));
-            run.vertexCount += 4;
-            run.indexCount += 6;
-            continue;
+        if (attachment && attachment->type() == AttachmentType::Clipping && !clipping) {
+            const auto& polygon = static_cast<const PolygonAttachment&>(*attachment);
+            computeWorldVertices(slot, polygon, skeleton.bones(), out.scratch);
+            out.clip.set(out.scratch);
+            clipping = true;
+            clipEnd = polygon.endSlot();
+        } else if (attachment) {
+            addAttachment(skeleton, slot, tint, clipping, out);
         }
-        const MeshShape& shape = mesh->shape();
-        if (shape.triangles.empty()) continue;
-        computeWorldVertices(slot, *mesh, skeleton.bones(), world);
-        SkeletonDrawRun& run = runFor(out, placement.page, slot.data().blend, shape.vertexCount());
-        const uint32_t base = run.vertexCount;
-        for (size_t i = 0; i < shape.vertexCount(); ++i) {
-            const Vec2 uv = placement.pageUv(shape.regionUvs[2 * i], shape.regionUvs[2 * i + 1]);
-            out.vertices.push_back({{world[2 * i], world[2 * i + 1]}, uv, color});
-        }
-        for (uint16_t index : shape.triangles) out.indices.push_back(static_cast<uint16_t>(base + index));
-        run.vertexCount += static_cast<uint32_t>(shape.vertexCount());
-        run.indexCount += static_cast<uint32_t>(shape.triangles.size());
+        if (clipping && slotIndex == clipEnd) clipping = false;
     }
 }
 

@@ -567,7 +567,6 @@ bool JsonReader::readPath(const Value& map) {
     if (path.positionMode == PathPositionMode::Fixed) path.position *= scale_;
     if (path.spacingMode != PathSpacingMode::Percent) path.spacing *= scale_;
     data_->addPathConstraint(std::move(path));
-    skipped_.add("path constraints");  // read and ordered, not yet solved
     return true;
 }
 
@@ -739,7 +738,6 @@ bool JsonReader::readAttachment(Skin& skin, int slot, const std::string& key, co
         }
         attachment = data_->keepAttachment(std::make_unique<PolygonAttachment>(AttachmentType::Clipping, name,
                                                                                std::move(vertices), endSlot));
-        skipped_.add("clipping attachments");  // read and deformed, they do not clip yet
     } else {
         return fail("unknown attachment type '" + std::string(type) + "'");
     }

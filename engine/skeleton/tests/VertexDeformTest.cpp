@@ -26,7 +26,7 @@ constexpr const char* kShapesJson = R"({"skeleton": {"spine": "3.8.99"},
 TEST(VertexDeform, PathClippingAndBoundingBoxesTakeTheirKeys) {
     auto data = readSkeletonJson(kShapesJson, "shapes.json", nullptr, 1);
     ASSERT_TRUE(data);
-    EXPECT_EQ(data->notApplied(), "1 clipping attachments");
+    EXPECT_EQ(data->notApplied(), "");  // clipping is applied
     Skeleton skeleton(data);
     data->findAnimation("wobble")->apply(skeleton, -1, 0.5f, false, nullptr);
     skeleton.updateWorldTransform();
