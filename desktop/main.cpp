@@ -1,5 +1,7 @@
 // The desktop executable `marevelle`: plays the game in a window, or headless for tests and CI.
 // Depends on: desktop/Launcher.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +14,13 @@
 
 int main(int argc, char** argv) {
     using namespace marevelle::desktop;
+#if defined(__GLIBC__)
+    // Pictures and sounds come and go with the scenes: a fixed threshold keeps every large buffer in a
+    // mapping of its own that goes back to the system when freed (glibc's sliding threshold would move
+    // them into the heap after the first free, where they stay resident).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
     std::string error;
     auto options = parseLauncherOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) {
