@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../GameGlobalsAfterLaunch.h"
 #include "Brith_care.h"
 #include "GameGlobals.h"
 #include "engine/director/SceneManager.h"
@@ -20,18 +21,6 @@ namespace birthcare_test {
 
 using Task = Brith_care::Task;
 using engine::Vec2;
-
-inline void resetGameGlobals() {
-    LanguageID = 13;
-    music = 1;
-    effects = 1;
-    scaleX = 0.82f;
-    Which_Level = -1;
-    isIphone5 = false;
-    isShareOpen = false;
-    setting_brith_care = nullptr;
-    birth_care_parti = nullptr;
-}
 
 // Where the finger goes for each drag: the target's middle minus the offset at which the tool hangs.
 inline constexpr Vec2 kCutFinger{391, 119};      // scissors 160 above, cut mark (366, 254, 50, 50)
@@ -48,10 +37,10 @@ inline constexpr int kWipeMoves = 52;            // 51 to fade the sweat, one mo
 class Play {
 public:
     explicit Play(engine::testing::Harness::Options options = {}) : harness(options) {
-        resetGameGlobals();
+        resetGameGlobalsAfterLaunch();
         harness.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
     }
-    ~Play() { resetGameGlobals(); }
+    ~Play() { resetGameGlobalsAfterLaunch(); }
 
     // Runs a fresh scene; scene time 0 is the frame it takes over.
     Brith_care* start() {

@@ -4,29 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include "../GameGlobalsAfterLaunch.h"
 #include "GameGlobals.h"
 #include "Phase3_OperationRoomView.h"
 #include "engine/harness/Harness.h"
 
 namespace delivery_room_test {
 
-inline void resetGameGlobals() {
-    LanguageID = 13;
-    music = 1;
-    effects = 1;
-    scaleX = 0.82f;
-    isIphone5 = false;
-    isShareOpen = false;
-    Sttng_P3 = nullptr;
-}
-
 class DeliveryRoomTest : public ::testing::Test {
 protected:
     explicit DeliveryRoomTest(uint64_t seed = 1) : harness_(options(seed)) {
-        resetGameGlobals();
+        resetGameGlobalsAfterLaunch();
         harness_.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
     }
-    ~DeliveryRoomTest() override { resetGameGlobals(); }
+    ~DeliveryRoomTest() override { resetGameGlobalsAfterLaunch(); }
 
     static engine::testing::Harness::Options options(uint64_t seed) {
         engine::testing::Harness::Options o;

@@ -18,10 +18,10 @@ class MenusBridgeTest : public bridge_test::JvmTest {
 protected:
     void SetUp() override {
         JvmTest::SetUp();
-        resetGameGlobals();
+        resetGameGlobalsAfterLaunch();
     }
     void TearDown() override {
-        resetGameGlobals();
+        resetGameGlobalsAfterLaunch();
         JvmTest::TearDown();
     }
 

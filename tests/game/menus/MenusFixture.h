@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "../GameGlobalsAfterLaunch.h"
 #include "GameGlobals.h"
 #include "Main_Screen.h"
 #include "engine/audio/AudioEngine.h"
@@ -27,27 +28,13 @@ inline const engine::Vec2 kTitlePoint{733, 464};
 // Long enough for the title and the play button to have landed.
 inline constexpr double kMenuReady = 9.0;
 
-inline void resetGameGlobals() {
-    LanguageID = 13;
-    music = 1;
-    effects = 1;
-    scaleX = 0.82f;
-    Which_Level = -1;
-    isIphone5 = false;
-    I5_Width = 0;
-    isMultiLanguagePopupOpen = false;
-    isShareOpen = false;
-    lang_main = nullptr;
-    Sttng_P1 = setting_hospital_view = Sttng_P3 = setting_brith_care = nullptr;
-}
-
 class MenusTest : public ::testing::Test {
 protected:
     explicit MenusTest(engine::testing::Harness::Options options = {}) : harness_(options) {
-        resetGameGlobals();
+        resetGameGlobalsAfterLaunch();
         harness_.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
     }
-    ~MenusTest() override { resetGameGlobals(); }
+    ~MenusTest() override { resetGameGlobalsAfterLaunch(); }
 
     // Runs a fresh main screen; its clock starts with the next frame.
     Main_Screen* startMainScreen() {
