@@ -303,6 +303,11 @@ void Phase3_OperationRoomView::onKeyReleased(engine::KeyCode key) {
         TransitionRoundFade::create(kHomeFade, Main_Screen::createScene()));
 }
 
+void Phase3_OperationRoomView::onExitTransitionDidStart() {
+    Layer::onExitTransitionDidStart();
+    unscheduleAllCallbacks();
+}
+
 void Phase3_OperationRoomView::Tap_Sound() {
     playEffect("Tap Button.mp3");
 }

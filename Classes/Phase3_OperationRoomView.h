@@ -52,6 +52,9 @@ public:
     static Phase3_OperationRoomView* create();
     static engine::Scene* createScene();
     bool init() override;
+    // The scene still runs while the fade out covers it: the birth's voice and cry must not start
+    // after the sounds were stopped on the way out.
+    void onExitTransitionDidStart() override;
 
     // Builds the rig; init calls it once.
     void set_charcter();

@@ -11,13 +11,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
+#include "Autoplay.h"
 #include "InputSession.h"
 #include "RenderTestScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/context/Context.h"
 #include "engine/director/Application.h"
+#include "engine/director/FrameTimes.h"
 #include "engine/director/SceneManager.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
@@ -172,6 +175,9 @@ public:
         if (!options_.headless) context.audio().openDevice();
 
         if (!start()) return 1;
+        if (options_.autoplay && application_) {
+            autoplay_.emplace(context, [this](const engine::InputEvent& event) { input_.feed(event); });
+        }
         loop();
         return finishOutputs() ? 0 : 1;
     }
@@ -228,13 +234,22 @@ private:
         return true;
     }
 
-    bool limitReached() const {
-        const engine::SceneManager& scenes = const_cast<engine::Context&>(context_).sceneManager();
-        if (options_.frames > 0 && scenes.getTotalFrames() >= options_.frames) return true;
-        if (options_.seconds > 0) return scenes.getGameTime() >= options_.seconds - 1e-9;
+    // Whether the run ends once the clock shows `frames` frames and `time` seconds.
+    bool limitReachedAt(uint64_t frames, double time) const {
+        if (options_.frames > 0 && frames >= options_.frames) return true;
+        if (options_.seconds > 0) return time >= options_.seconds - 1e-9;
         // A replay with no limit of its own lasts as long as the recorded run.
-        return options_.frames == 0 && input_.replaying() && scenes.getTotalFrames() >= input_.replayLength();
+        if (options_.frames == 0 && input_.replaying() && frames >= input_.replayLength()) return true;
+        // The autoplay ends a little after the baby has gone to sleep.
+        return options_.frames == 0 && autoplayEndFrame_ && frames >= *autoplayEndFrame_;
     }
+    bool limitReached() {
+        const engine::SceneManager& scenes = context_.sceneManager();
+        if (autoplay_ && autoplay_->finished() && !autoplayEndFrame_)
+            autoplayEndFrame_ = scenes.getTotalFrames() + kAfterAutoplay;
+        return limitReachedAt(scenes.getTotalFrames(), scenes.getGameTime());
+    }
+    static bool shotDueAt(double time, double nextShot) { return time + 1e-9 >= nextShot; }
 
     void loop() {
         engine::SceneManager& scenes = context_.sceneManager();
@@ -242,14 +257,28 @@ private:
         auto next = std::chrono::steady_clock::now();
         double nextShot = 0;
         int shotIndex = 0;
+        engine::FrameTimes frameTimes;
         size_t nextTap = 0;
         while (!quit_ && !limitReached() && !quitSignal()) {
             if (!options_.headless) pollEvents();
             input_.beforeFrame();
             nextTap = playScriptedTaps(nextTap);
+            if (autoplay_) autoplay_->beforeFrame();
             const auto dt = static_cast<float>(scenes.getAnimationInterval());
-            scenes.mainLoop(dt);
-            if (!options_.shotsDirectory.empty() && scenes.getGameTime() + 1e-9 >= nextShot) {
+            if (options_.noDraw) {
+                // The clock after this frame decides, exactly as the checks below will.
+                const double time = scenes.getGameTime() + dt;
+                const bool saved =
+                    (!options_.shotsDirectory.empty() && shotDueAt(time, nextShot)) ||
+                    (!options_.screenshot.empty() && limitReachedAt(scenes.getTotalFrames() + 1, time));
+                scenes.setDrawingEnabled(saved);
+            }
+            frameTimes.add(engine::millisecondsOf([&] { scenes.mainLoop(dt); }));
+            if (frameTimes.count() == 1) {
+                renderer_->finish();
+                engine::log("launcher: first frame finished");
+            }
+            if (!options_.shotsDirectory.empty() && shotDueAt(scenes.getGameTime(), nextShot)) {
                 char name[64];
                 std::snprintf(name, sizeof(name), "/frame_%04d.png", shotIndex++);
                 if (!writeFrame(*renderer_, options_.shotsDirectory + name)) {
@@ -274,6 +303,15 @@ private:
             engine::log("launcher: %s received at frame %llu; quitting",
                         number == SIGINT ? "SIGINT" : "SIGTERM",
                         static_cast<unsigned long long>(scenes.getTotalFrames()));
+        if (options_.frameStats) logFrameStats(frameTimes);
+    }
+
+    static void logFrameStats(const engine::FrameTimes& frames) {
+        const engine::FrameTimeSummary summary = frames.summary(16.0);
+        engine::log(
+            "launcher: frame times: %zu frames, worst %.2f ms, 99th "
+            "percentile %.2f ms, mean %.3f ms, %zu over 16 ms",
+            summary.frames, summary.worstMs, summary.p99Ms, summary.meanMs, summary.overBudget);
     }
 
     // Taps whose time has come, from the index given; returns the index of the next one.
@@ -387,6 +425,9 @@ private:
     bool mouseDown_ = false;
     bool background_ = false;
     InputSession input_;
+    std::optional<Autoplay> autoplay_;
+    static constexpr uint64_t kAfterAutoplay = 180;
+    std::optional<uint64_t> autoplayEndFrame_;  // set once the autoplay has finished
 };
 
 }  // namespace

@@ -68,8 +68,15 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
         std::string text;
         if (name == "--headless") {
             options.headless = true;
+        } else if (name == "--no-draw") {
+            options.headless = true;
+            options.noDraw = true;
+        } else if (name == "--frame-stats") {
+            options.frameStats = true;
         } else if (name == "--software") {
             options.software = true;
+        } else if (name == "--autoplay") {
+            options.autoplay = true;
         } else if (name == "--demo") {
             options.demo = true;
         } else if (name == "--java-shell") {
@@ -137,6 +144,8 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
                      [](const ScriptedTap& a, const ScriptedTap& b) { return a.time < b.time; });
     if (!options.recordFile.empty() && !options.replayFile.empty())
         return fail("--record and --replay cannot be used together");
+    if (options.autoplay && !options.replayFile.empty())
+        return fail("--autoplay and --replay cannot be used together (a replay brings its own input)");
     return options;
 }
 
@@ -145,6 +154,10 @@ std::string launcherUsage() {
            "  (no option)        play in a window: the mouse is the finger, Escape or Backspace the back "
            "key\n"
            "  --headless         no display needed; game time runs as fast as the machine allows\n"
+           "  --no-draw          headless, and only the frames that are saved (--shots, --screenshot) are "
+           "drawn\n"
+           "  --frame-stats      at the end, log the worst, 99th percentile and mean engine time per "
+           "frame\n"
            "  --seconds S        stop after S seconds of game time\n"
            "  --frames N         stop after N frames (1/60 s each)\n"
            "  --screenshot PATH  write the last frame as PNG\n"
@@ -159,6 +172,8 @@ std::string launcherUsage() {
            "  --trace FILE       write the event trace to a file\n"
            "  --tap T:X,Y        tap the design point (X, Y), origin lower left, at T s of game time\n"
            "                     (repeatable)\n"
+           "  --autoplay         the game plays itself from the splash to the baby asleep, at a pace a\n"
+           "                     parent can follow; ends 3 s after that unless --seconds/--frames say\n"
            "  --record FILE      write every input of the run (with seed, frame size, language and the\n"
            "                     starting store) to FILE, to be played back with --replay\n"
            "  --replay FILE      play a recorded run back: same seed, size, language, store and input\n"

@@ -18,8 +18,11 @@ struct ScriptedTap {
 
 struct LauncherOptions {
     bool headless = false;
+    bool noDraw = false;         // headless, drawing only the frames that are saved
+    bool frameStats = false;     // log a summary of the engine's time per frame at the end
     bool software = false;       // force SDL's software renderer (headless)
     bool demo = false;           // show the built-in demo scene instead of the game
+    bool autoplay = false;       // the game plays itself (desktop/Autoplay.h)
     bool javaShell = false;      // start a Java VM with the desktop shell classes
     std::string javaClassPath;   // empty: the shell built with the game
     double seconds = 0;          // stop after this much game time (0: no limit)

@@ -5,11 +5,17 @@
 //   BuildFrame        the engine's own CPU work up to the submission: visit, transforms, vertex and
 //                     batch building (us per frame; "ns_per_sprite")
 //   FullFrame         that plus the backend's submission and the GPU finishing the frame (llvmpipe)
-//   BareMinimum       the same triangles handed straight to SDL, one call per batch, same GPU wait
-//   the summary line  full / bare ratio (goal: within 1.15) and draw calls per frame
+//   BareMinimum       the same triangles handed straight to SDL, one call per batch, each with the blend
+//                     mode the engine draws that batch with, same GPU wait
+//   "main_cpu_us"     (FullFrame, BareMinimum) the main thread's CPU per frame up to the GPU wait: what
+//                     the engine costs the frame thread, against bare SDL
+//   the summary line  full / bare ratio of whole frames (goal: within 1.15; the rasteriser dominates
+//                     both), the same ratio of main-thread CPU, and draw calls per frame
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -118,12 +124,15 @@ void BuildFrame(benchmark::State& state) {
 }
 BENCHMARK(BuildFrame)->Unit(benchmark::kMicrosecond);
 
-void drawFull(BenchScene& bench, engine::DrawList& list);
+double drawFull(BenchScene& bench, engine::DrawList& list);
+void reportMainCpu(benchmark::State& state, double cpuSeconds);
 
 void FullFrame(benchmark::State& state) {
     BenchScene& bench = benchScene();
     engine::DrawList list;
-    for (auto _ : state) drawFull(bench, list);
+    double cpu = 0;
+    for (auto _ : state) cpu += drawFull(bench, list);
+    reportMainCpu(state, cpu);
     state.counters["draw_calls"] = bench.renderer->lastFrameStats().drawCalls;
     state.counters["triangles"] = bench.renderer->lastFrameStats().triangles;
 }
@@ -132,9 +141,16 @@ BENCHMARK(FullFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()
 // The same triangles, converted once to SDL's vertex type in pixels, one SDL_RenderGeometry per batch.
 struct BareBatch {
     SDL_Texture* texture;
-    SDL_BlendMode blend;
+    engine::BlendFunc blend;
     std::vector<SDL_Vertex> vertices;
 };
+
+// CPU seconds the calling thread has used.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
 std::vector<BareBatch> bareBatches(BenchScene& bench) {
     engine::DrawList list;
@@ -142,9 +158,7 @@ std::vector<BareBatch> bareBatches(BenchScene& bench) {
     bench.renderer->drawFrame(list, {1024, 768});  // uploads the textures
     std::vector<BareBatch> batches;
     for (const engine::DrawBatch& batch : list.batches()) {
-        BareBatch bare{bench.renderer->gpuTexture(batch.texture),
-                       batch.blend == engine::BlendFunc::ADDITIVE ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND,
-                       {}};
+        BareBatch bare{bench.renderer->gpuTexture(batch.texture), batch.blend, {}};
         for (uint32_t i = 0; i < batch.indexCount; ++i) {
             const engine::Vertex& v = list.vertices()[list.indices()[batch.firstIndex + i]];
             bare.vertices.push_back({{v.position.x, 768 - v.position.y},
@@ -156,30 +170,43 @@ std::vector<BareBatch> bareBatches(BenchScene& bench) {
     return batches;
 }
 
-void drawBare(BenchScene& bench, const std::vector<BareBatch>& batches) {
+// Each returns the main thread's CPU seconds up to the GPU wait.
+double drawBare(BenchScene& bench, const std::vector<BareBatch>& batches) {
+    const double begin = threadCpuSeconds();
     SDL_Renderer* sdl = bench.renderer->sdlRenderer();
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
     for (const BareBatch& batch : batches) {
-        SDL_SetTextureBlendMode(batch.texture, batch.blend);
+        bench.renderer->applyBlend(batch.texture, batch.blend);
         SDL_RenderGeometry(sdl, batch.texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
                            nullptr, 0);
     }
     SDL_RenderFlush(sdl);
+    const double cpu = threadCpuSeconds() - begin;
     bench.renderer->finish();
+    return cpu;
 }
 
-void drawFull(BenchScene& bench, engine::DrawList& list) {
+double drawFull(BenchScene& bench, engine::DrawList& list) {
+    const double begin = threadCpuSeconds();
     bench.build(list);
     bench.renderer->drawFrame(list, {1024, 768});
+    const double cpu = threadCpuSeconds() - begin;
     bench.renderer->finish();
+    return cpu;
+}
+
+void reportMainCpu(benchmark::State& state, double cpuSeconds) {
+    state.counters["main_cpu_us"] = 1e6 * cpuSeconds / static_cast<double>(state.iterations());
 }
 
 void BareMinimum(benchmark::State& state) {
     BenchScene& bench = benchScene();
     const std::vector<BareBatch> batches = bareBatches(bench);
-    for (auto _ : state) drawBare(bench, batches);
+    double cpu = 0;
+    for (auto _ : state) cpu += drawBare(bench, batches);
     state.counters["draw_calls"] = static_cast<double>(batches.size());
+    reportMainCpu(state, cpu);
 }
 BENCHMARK(BareMinimum)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
@@ -197,13 +224,14 @@ int main(int argc, char** argv) {
     engine::DrawList list;
     using Clock = std::chrono::steady_clock;
     Clock::duration full{}, bare{};
+    double fullCpu = 0, bareCpu = 0;
     constexpr int kRounds = 20, kFrames = 20;
     for (int round = 0; round < kRounds; ++round) {
         auto start = Clock::now();
-        for (int i = 0; i < kFrames; ++i) drawFull(bench, list);
+        for (int i = 0; i < kFrames; ++i) fullCpu += drawFull(bench, list);
         full += Clock::now() - start;
         start = Clock::now();
-        for (int i = 0; i < kFrames; ++i) drawBare(bench, batches);
+        for (int i = 0; i < kFrames; ++i) bareCpu += drawBare(bench, batches);
         bare += Clock::now() - start;
     }
     const double frames = kRounds * kFrames;
@@ -212,5 +240,7 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double, std::milli>(bare).count() / frames,
                 std::chrono::duration<double>(full).count() / std::chrono::duration<double>(bare).count(),
                 bench.renderer->lastFrameStats().drawCalls);
+    std::printf("main-thread CPU per frame: engine %.1f us, bare SDL %.1f us, ratio %.3f\n",
+                1e6 * fullCpu / frames, 1e6 * bareCpu / frames, fullCpu / bareCpu);
     return 0;
 }

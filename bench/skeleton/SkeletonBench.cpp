@@ -1,5 +1,6 @@
 // Skeleton runtime costs: one frame of a skeleton (advance 4 tracks, apply, world transforms, vertex
-// generation) for generated skeletons of 10 to 120 bones, and loading a skeleton file with its atlas.
+// generation) for generated skeletons of 10 to 120 bones, the 60-bone one with IK limbs, and loading a
+// skeleton file with its atlas.
 // Counters: bones, vertices, and per_bone (seconds per bone per frame, to see the growth is linear).
 //   build-skel/bench/skeleton/bench_skeleton [--benchmark_filter=Frame]
 #include <benchmark/benchmark.h>
@@ -22,7 +23,9 @@ struct GeneratedFiles {
     std::string json, atlas;
 };
 
-GeneratedFiles generate(int bones) {
+// ikLimbs > 0 adds that many two-bone IK constraints, each bending a bone of the lower tree and its
+// parent toward a bone of another branch.
+GeneratedFiles generate(int bones, int ikLimbs = 0) {
     GeneratedFiles files;
     std::string& j = files.json;
     j = R"({"skeleton": {"spine": "3.8.99"}, "bones": [)";
@@ -32,7 +35,19 @@ GeneratedFiles generate(int bones) {
         if (i) j += ", \"parent\": \"b" + std::to_string((i - 1) / 2) + "\", \"x\": 12, \"length\": 12";
         j += ", \"rotation\": " + std::to_string((i * 37) % 360) + "}";
     }
-    j += "], \"slots\": [";
+    j += "]";
+    if (ikLimbs > 0) {
+        j += ", \"ik\": [";
+        for (int k = 0; k < ikLimbs; ++k) {
+            const int child = bones / 2 + k;
+            j += (k ? "," : "") + std::string("{\"name\": \"ik") + std::to_string(k) + "\", \"bones\": [\"b" +
+                 std::to_string((child - 1) / 2) + "\", \"b" + std::to_string(child) +
+                 "\"], \"target\": \"b" + std::to_string(bones - 1 - k) +
+                 "\", \"bendPositive\": " + (k % 2 ? "true" : "false") + "}";
+        }
+        j += "]";
+    }
+    j += ", \"slots\": [";
     for (int i = 0; i < bones; ++i) {
         j += (i ? "," : "") + std::string("{\"name\": \"s") + std::to_string(i) + "\", \"bone\": \"b" +
              std::to_string(i) + "\", \"attachment\": \"r" + std::to_string(i % 8) + "\"}";
@@ -73,9 +88,7 @@ GeneratedFiles generate(int bones) {
     return files;
 }
 
-void Frame(benchmark::State& run) {
-    const int bones = static_cast<int>(run.range(0));
-    const GeneratedFiles files = generate(bones);
+void runFrames(benchmark::State& run, int bones, const GeneratedFiles& files) {
     const auto atlas = engine::readAtlas(files.atlas, "bench.atlas");
     const auto data = engine::readSkeletonJson(files.json, "bench.json", &*atlas, 1.0f);
     if (!data) {
@@ -99,7 +112,19 @@ void Frame(benchmark::State& run) {
     run.counters["per_bone"] = benchmark::Counter(static_cast<double>(run.iterations()) * bones,
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+void Frame(benchmark::State& run) {
+    const int bones = static_cast<int>(run.range(0));
+    runFrames(run, bones, generate(bones));
+}
 BENCHMARK(Frame)->Arg(10)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+// The same frame with 8 two-bone IK limbs solved in the update order.
+void FrameWithIk(benchmark::State& run) {
+    const int bones = static_cast<int>(run.range(0));
+    runFrames(run, bones, generate(bones, 8));
+    run.counters["ik_constraints"] = 8;
+}
+BENCHMARK(FrameWithIk)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 void Load(benchmark::State& run) {
     const int bones = static_cast<int>(run.range(0));

@@ -9,11 +9,12 @@ namespace {
 TEST(LauncherOptions, ReadsEveryOption) {
     std::string error;
     const auto options = parseLauncherOptions(
-        {"--headless", "--seconds",  "2.5",    "--frames",    "90",        "--screenshot",
-         "a.png",      "--shots",    "dir",    "--every",     "0.5",       "--data-dir",
-         "data",       "--assets",   "pkg",    "--seed",      "7",         "--size",
-         "1280x800",   "--lang",     "fr",     "--audio-out", "mix.wav",   "--trace",
-         "t.txt",      "--software", "--demo", "--record",    "run.replay"},
+        {"--headless", "--seconds",  "2.5",    "--frames",    "90",         "--screenshot",
+         "a.png",      "--shots",    "dir",    "--every",     "0.5",        "--data-dir",
+         "data",       "--assets",   "pkg",    "--seed",      "7",          "--size",
+         "1280x800",   "--lang",     "fr",     "--audio-out", "mix.wav",    "--trace",
+         "t.txt",      "--software", "--demo", "--record",    "run.replay", "--autoplay",
+         "--frame-stats"},
         &error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -33,6 +34,13 @@ TEST(LauncherOptions, ReadsEveryOption) {
     EXPECT_TRUE(options->software);
     EXPECT_TRUE(options->demo);
     EXPECT_EQ(options->recordFile, "run.replay");
+    EXPECT_TRUE(options->autoplay);
+    EXPECT_TRUE(options->frameStats);
+    EXPECT_FALSE(options->noDraw);
+    const auto noDraw = parseLauncherOptions({"--no-draw"}, &error);
+    ASSERT_TRUE(noDraw) << error;
+    EXPECT_TRUE(noDraw->noDraw);
+    EXPECT_TRUE(noDraw->headless);
 }
 
 TEST(LauncherOptions, DefaultsPlayInAWindowWithoutLimits) {
@@ -59,13 +67,26 @@ TEST(LauncherOptions, ScriptedTapsComeEarliestFirst) {
 
 TEST(LauncherOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--seconds"},       {"--seconds", "-1"}, {"--seconds", "abc"},
-        {"--frames", "1.5"}, {"--size", "1024"},  {"--size", "0x768"},
-        {"--size", "10x10"}, {"--every", "0"},    {"--seed", "x"},
-        {"--bogus"},         {"--screenshot"},    {"--lang", ""},
-        {"--record"},        {"--replay", ""},    {"--record", "a", "--replay", "b"},
-        {"--tap", "9"},      {"--tap", "9:1"},    {"--tap", "x:1,2"},
+        {"--seconds"},
+        {"--seconds", "-1"},
+        {"--seconds", "abc"},
+        {"--frames", "1.5"},
+        {"--size", "1024"},
+        {"--size", "0x768"},
+        {"--size", "10x10"},
+        {"--every", "0"},
+        {"--seed", "x"},
+        {"--bogus"},
+        {"--screenshot"},
+        {"--lang", ""},
+        {"--record"},
+        {"--replay", ""},
+        {"--record", "a", "--replay", "b"},
+        {"--tap", "9"},
+        {"--tap", "9:1"},
+        {"--tap", "x:1,2"},
         {"--tap", "-1:1,2"},
+        {"--autoplay", "--replay", "b"},
     };
     for (const auto& arguments : bad) {
         std::string error;

@@ -19,6 +19,9 @@ namespace {
 
 constexpr size_t kBlockFrames = 1024;
 constexpr unsigned kMusicVoiceId = 0;  // effects never get 0
+// Streamed music: the first slice at play, then at most this much a frame with a device (which plays
+// from half a second decoded ahead); headless decodes exactly what each block of the mix needs.
+constexpr size_t kMusicSliceFrames = 4096;
 
 // Process-wide, so an id from one engine is never mistaken for a sound of another.
 std::atomic<unsigned> nextEffectId{1};
@@ -58,13 +61,16 @@ AudioEngine::~AudioEngine() {
     closeWavOutput();
 }
 
+std::optional<std::string> AudioEngine::readSoundFile(const std::string& file) {
+    std::optional<std::string> bytes = files_.readFile(file);
+    if (!bytes) logError("audio: cannot find or read the sound file \"%s\"", file.c_str());
+    return bytes;
+}
+
 std::shared_ptr<const Sound> AudioEngine::loadSound(const std::string& file) {
     if (auto cached = cache_.find(file); cached != cache_.end()) return cached->second;
-    const std::optional<std::string> bytes = files_.readFile(file);
-    if (!bytes) {
-        logError("audio: cannot find or read the sound file \"%s\"", file.c_str());
-        return nullptr;
-    }
+    const std::optional<std::string> bytes = readSoundFile(file);
+    if (!bytes) return nullptr;
     std::string error;
     auto sound = decodeMp3(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()),
                            sampleRate_, &error);
@@ -90,8 +96,27 @@ const Voice* AudioEngine::findMusic() const {
 
 bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     drainDeviceEvents();
-    auto sound = loadSound(file);
-    if (!sound) return false;
+    std::shared_ptr<const Sound> sound;
+    std::unique_ptr<Mp3Stream> stream;
+    std::shared_ptr<Sound> streamed;
+    if (auto cached = cache_.find(file); cached != cache_.end()) {
+        sound = cached->second;  // preloaded: nothing to decode
+    } else {
+        std::optional<std::string> bytes = readSoundFile(file);
+        if (!bytes) return false;
+        std::string error;
+        stream = Mp3Stream::open(std::move(*bytes), sampleRate_, &error);
+        if (!stream) {
+            logError("audio: cannot decode the sound file \"%s\": %s", file.c_str(), error.c_str());
+            return false;
+        }
+        streamed = std::make_shared<Sound>();
+        streamed->channels = stream->channels();
+        streamed->complete = false;
+        sound = streamed;
+    }
+    musicStream_ = std::move(stream);
+    streamedMusic_ = std::move(streamed);
     bool replaced = false;
     {
         std::lock_guard lock(mutex_);
@@ -103,6 +128,7 @@ bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         voice.music = true;
         voices_.push_back(std::move(voice));
     }
+    feedMusic(kMusicSliceFrames, kMusicSliceFrames);
     if (replaced) trace([&] { return musicStop(musicFile_, "replace"); });
     musicFile_ = file;
     trace([&] { return TraceEvent("music start").add("file", file).add("loop", loop); });
@@ -111,6 +137,8 @@ bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
 
 void AudioEngine::stopBackgroundMusic() {
     drainDeviceEvents();
+    musicStream_.reset();
+    streamedMusic_.reset();
     size_t removed = 0;
     {
         std::lock_guard lock(mutex_);
@@ -271,6 +299,32 @@ void AudioEngine::unloadEffect(const std::string& file) {
 
 // --- Clock, device and output ---
 
+void AudioEngine::feedMusic(size_t ahead, size_t maxFrames) {
+    if (!musicStream_) return;
+    size_t decoded = 0;
+    while (true) {
+        {
+            std::lock_guard lock(mutex_);
+            const Voice* music = findMusic();
+            if (!music || music->sound != streamedMusic_) break;  // it ended or was replaced
+            if (musicStream_->ended()) {
+                streamedMusic_->complete = true;
+                break;
+            }
+            if (streamedMusic_->frames() >= static_cast<size_t>(music->position) + ahead ||
+                decoded >= maxFrames)
+                return;
+        }
+        decodedSlice_.clear();
+        decoded += musicStream_->decode(kMusicSliceFrames, decodedSlice_);
+        std::lock_guard lock(mutex_);
+        streamedMusic_->samples.insert(streamedMusic_->samples.end(), decodedSlice_.begin(),
+                                       decodedSlice_.end());
+    }
+    musicStream_.reset();
+    streamedMusic_.reset();
+}
+
 void AudioEngine::mixLocked(std::span<float> out) {
     mixVoices(voices_, levels_, out);
     for (const Voice& voice : voices_) {
@@ -283,6 +337,7 @@ void AudioEngine::mixLocked(std::span<float> out) {
 void AudioEngine::mixHeadless(size_t frames) {
     while (frames > 0) {
         const size_t n = std::min(frames, kBlockFrames);
+        feedMusic(n, SIZE_MAX);
         const std::span<float> out(block_.data(), n * 2);
         std::vector<Ended> ended;
         {
@@ -331,6 +386,7 @@ void AudioEngine::traceEnded(const std::vector<Ended>& ended) {
 void AudioEngine::advance(double seconds) {
     if (device_) {
         drainDeviceEvents();
+        feedMusic(static_cast<size_t>(sampleRate_) / 2, kMusicSliceFrames);
         return;
     }
     if (!(seconds > 0)) return;
@@ -344,6 +400,7 @@ void AudioEngine::advance(double seconds) {
 void AudioEngine::advanceFrames(size_t frames) {
     if (device_) {
         drainDeviceEvents();
+        feedMusic(static_cast<size_t>(sampleRate_) / 2, kMusicSliceFrames);
         return;
     }
     mixHeadless(frames);

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,7 @@
 namespace engine {
 
 class FileUtils;
+class Mp3Stream;
 class SdlAudioDevice;
 class WavWriter;
 
@@ -41,7 +43,9 @@ public:
 
     // --- Background music (one track at a time, volume separate from the effects) ---
     // Starts the file from its beginning, replacing any music; false (logged) when it cannot be loaded,
-    // and then the music that was playing goes on.
+    // and then the music that was playing goes on. Music streams: play decodes only its first slice,
+    // and each frame decodes a little more ahead of where it plays (headless: exactly what the mix needs,
+    // so the mix is the one of the whole file decoded at once).
     bool playBackgroundMusic(const std::string& file, bool loop = false);
     void stopBackgroundMusic();
     // Pause keeps the place; resume goes on from it. Both do nothing without music.
@@ -107,6 +111,11 @@ private:
     };
 
     std::shared_ptr<const Sound> loadSound(const std::string& file);
+    // The file's bytes, or nothing (logged).
+    std::optional<std::string> readSoundFile(const std::string& file);
+    // Decodes the streamed music on until `ahead` frames past where it plays are there (at most
+    // `maxFrames` in this call); completes the sound and drops the decoder at the end of the file.
+    void feedMusic(size_t ahead, size_t maxFrames);
     Voice* findVoice(unsigned id);
     const Voice* findMusic() const;
     // Mixes one block into `out` and moves finished voices to ended_. Caller holds mutex_.
@@ -124,6 +133,10 @@ private:
     int sampleRate_;
     std::unordered_map<std::string, std::shared_ptr<const Sound>> cache_;
     std::string musicFile_;
+    // The music as it is decoded, a slice a frame; null when it is complete or there is none.
+    std::unique_ptr<Mp3Stream> musicStream_;
+    std::shared_ptr<Sound> streamedMusic_;  // grows under mutex_ while the music voice plays it
+    std::vector<int16_t> decodedSlice_;
     double pendingFrames_ = 0;
     std::vector<float> block_;
     std::unique_ptr<WavWriter> wav_;

@@ -46,7 +46,7 @@ void mixAtUnitPitch(Voice& voice, SideGains gains, float* out, size_t frames) {
     size_t done = 0;
     while (done < frames) {
         if (position >= total) {
-            if (!voice.loop) break;
+            if (!voice.loop || !sound.complete) break;
             position = 0;
         }
         const size_t run = std::min(frames - done, total - position);
@@ -57,7 +57,7 @@ void mixAtUnitPitch(Voice& voice, SideGains gains, float* out, size_t frames) {
         position += run;
         done += run;
     }
-    if (position >= total) {
+    if (position >= total && sound.complete) {
         if (voice.loop) {
             position = 0;
         } else {
@@ -80,6 +80,7 @@ void mixAtPitch(Voice& voice, SideGains gains, float* out, size_t frames) {
     const int rightChannel = sound.channels == 2 ? 1 : 0;
     double position = voice.position;
     for (size_t i = 0; i < frames; ++i) {
+        if (!sound.complete && position + 1 >= length) break;  // the next frame is not decoded yet
         if (position >= length) {
             if (!voice.loop) break;
             position = std::fmod(position, length);
@@ -96,7 +97,7 @@ void mixAtPitch(Voice& voice, SideGains gains, float* out, size_t frames) {
         out[2 * i + 1] += right * gains.right * kSampleScale;
         position += step;
     }
-    if (position >= length) {
+    if (position >= length && sound.complete) {
         if (voice.loop) {
             position = std::fmod(position, length);
         } else {
@@ -113,7 +114,7 @@ void mixVoices(std::span<Voice> voices, MixLevels levels, std::span<float> out) 
     const size_t frames = out.size() / 2;
     for (Voice& voice : voices) {
         if (voice.paused || voice.finished) continue;
-        if (!voice.sound || voice.sound->frames() == 0) {
+        if (!voice.sound || (voice.sound->frames() == 0 && voice.sound->complete)) {
             voice.finished = true;
             continue;
         }

@@ -13,10 +13,14 @@
 namespace engine {
 
 // A decoded sound at the output rate: 16-bit samples, interleaved when stereo. Shared and never
-// changed once decoded, so a voice keeps playing it even after the cache lets it go.
+// changed once decoded, so a voice keeps playing it even after the cache lets it go. A streamed sound is
+// the exception: its owner appends to it (under the lock the mixer runs under) until it is complete.
 struct Sound {
     int channels = 1;  // 1 or 2
     std::vector<int16_t> samples;
+    // False while more is still to be decoded: a voice that reaches the end waits there, silent, instead
+    // of ending or looping.
+    bool complete = true;
     size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
 };
 

@@ -77,81 +77,173 @@ Handle openDecoder(MemoryStream& stream, std::string* error) {
     return handle;
 }
 
+// One read: about two MPEG frames of stereo output, so that a slice costs little.
+constexpr size_t kReadBytes = 2 * 1152 * 2 * sizeof(int16_t);
+
 }  // namespace
 
-std::shared_ptr<const Sound> decodeMp3(std::span<const unsigned char> bytes, int outputRate,
-                                       std::string* error) {
-    MemoryStream stream{bytes};
-    Handle handle = openDecoder(stream, error);
-    if (!handle) return nullptr;
+// --- Resampling ---
 
-    std::vector<int16_t> samples;
-    long rate = 0;
-    int channels = 0;
-    std::vector<unsigned char> buffer(32768);
-    while (true) {
-        size_t done = 0;
-        const int result = mpg123_read(handle.get(), buffer.data(), buffer.size(), &done);
-        if (done > 0 && channels > 0) {
-            const auto* decoded = reinterpret_cast<const int16_t*>(buffer.data());
-            samples.insert(samples.end(), decoded, decoded + done / sizeof(int16_t));
-        }
-        if (result == MPG123_NEW_FORMAT) {
-            long newRate = 0;
-            int newChannels = 0;
-            int encoding = 0;
-            mpg123_getformat(handle.get(), &newRate, &newChannels, &encoding);
-            if (channels != 0 && (newRate != rate || newChannels != channels)) {
-                setError(error, "the MP3 data changes its sample format midway");
-                return nullptr;
-            }
-            rate = newRate;
-            channels = newChannels;
-            continue;
-        }
-        if (result == MPG123_OK) continue;
-        if (result == MPG123_DONE || result == MPG123_NEED_MORE) break;
-        if (samples.empty()) {
-            setError(error, mpg123_plain_strerror(result));
-            return nullptr;
-        }
-        break;  // a damaged tail: keep what decoded
-    }
-    if (channels < 1 || channels > 2 || rate <= 0 || samples.size() < static_cast<size_t>(channels)) {
-        setError(error, "no MP3 audio in the data");
-        return nullptr;
-    }
-    samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
+LinearResampler::LinearResampler(int channels, int fromRate, int toRate)
+    : width_(static_cast<size_t>(std::max(channels, 1))),
+      from_(static_cast<uint64_t>(std::max(fromRate, 1))),
+      to_(static_cast<uint64_t>(std::max(toRate, 1))) {
+    if (fromRate <= 0 || toRate <= 0) to_ = from_;  // nothing sensible to convert: copy
+}
 
-    auto sound = std::make_shared<Sound>();
-    sound->channels = channels;
-    sound->samples = resampleLinear(samples, channels, static_cast<int>(rate), outputRate);
-    return sound;
+void LinearResampler::push(std::span<const int16_t> samples, std::vector<int16_t>& out) {
+    source_.insert(source_.end(), samples.begin(), samples.end());
+    sourceFrames_ = sourceBase_ + source_.size() / width_;
+    produce(out, false);
+}
+
+void LinearResampler::finish(std::vector<int16_t>& out) {
+    produce(out, true);
+}
+
+void LinearResampler::produce(std::vector<int16_t>& out, bool ended) {
+    const uint64_t total = sourceFrames_;
+    if (from_ == to_) {
+        const size_t whole = static_cast<size_t>(total - sourceBase_) * width_;
+        out.insert(out.end(), source_.begin(), source_.begin() + static_cast<std::ptrdiff_t>(whole));
+        source_.erase(source_.begin(), source_.begin() + static_cast<std::ptrdiff_t>(whole));
+        sourceBase_ = total;
+        return;
+    }
+    const uint64_t outTotal = ended ? (total * to_ + from_ / 2) / from_ : UINT64_MAX;
+    while (outFrame_ < outTotal && total > 0) {
+        // Exact source position outFrame_ * from / to, kept in integers so long sounds do not drift.
+        const uint64_t numerator = outFrame_ * from_;
+        uint64_t first = numerator / to_;
+        uint64_t next = first + 1;
+        if (ended) {
+            first = std::min(first, total - 1);
+            next = std::min(first + 1, total - 1);
+        } else if (next >= total) {
+            break;  // wait for the next source frame
+        }
+        const float weight = static_cast<float>(numerator % to_) / static_cast<float>(to_);
+        const size_t a0 = static_cast<size_t>(first - sourceBase_) * width_;
+        const size_t b0 = static_cast<size_t>(next - sourceBase_) * width_;
+        for (size_t channel = 0; channel < width_; ++channel) {
+            const float a = source_[a0 + channel];
+            const float b = source_[b0 + channel];
+            out.push_back(static_cast<int16_t>(std::lround(a + (b - a) * weight)));
+        }
+        ++outFrame_;
+    }
+    // Source frames before the one the next output frame starts from are not needed again.
+    const uint64_t keepFrom = std::min(outFrame_ * from_ / to_, total > 0 ? total - 1 : 0);
+    if (keepFrom > sourceBase_ + 4096) {
+        source_.erase(source_.begin(),
+                      source_.begin() + static_cast<std::ptrdiff_t>((keepFrom - sourceBase_) * width_));
+        sourceBase_ = keepFrom;
+    }
 }
 
 std::vector<int16_t> resampleLinear(const std::vector<int16_t>& samples, int channels, int fromRate,
                                     int toRate) {
-    if (fromRate == toRate || fromRate <= 0 || toRate <= 0 || channels <= 0) return samples;
-    const auto width = static_cast<size_t>(channels);
-    const size_t inFrames = samples.size() / width;
-    if (inFrames == 0) return {};
-    const auto from = static_cast<uint64_t>(fromRate);
-    const auto to = static_cast<uint64_t>(toRate);
-    const size_t outFrames = static_cast<size_t>((static_cast<uint64_t>(inFrames) * to + from / 2) / from);
-    std::vector<int16_t> out(outFrames * width);
-    for (size_t frame = 0; frame < outFrames; ++frame) {
-        // Exact source position frame * from / to, kept in integers so long sounds do not drift.
-        const uint64_t numerator = static_cast<uint64_t>(frame) * from;
-        const size_t first = std::min(static_cast<size_t>(numerator / to), inFrames - 1);
-        const size_t next = std::min(first + 1, inFrames - 1);
-        const float weight = static_cast<float>(numerator % to) / static_cast<float>(to);
-        for (size_t channel = 0; channel < width; ++channel) {
-            const float a = samples[first * width + channel];
-            const float b = samples[next * width + channel];
-            out[frame * width + channel] = static_cast<int16_t>(std::lround(a + (b - a) * weight));
-        }
-    }
+    std::vector<int16_t> out;
+    LinearResampler resampler(channels, fromRate, toRate);
+    resampler.push(samples, out);
+    resampler.finish(out);
     return out;
+}
+
+// --- Streaming ---
+
+struct Mp3Stream::Decoder {
+    std::string bytes;
+    MemoryStream stream;
+    Handle handle;
+};
+
+Mp3Stream::~Mp3Stream() = default;
+
+std::unique_ptr<Mp3Stream> Mp3Stream::open(std::string bytes, int outputRate, std::string* error) {
+    std::unique_ptr<Mp3Stream> stream(new Mp3Stream());
+    stream->decoder_ = std::make_unique<Decoder>();
+    Decoder& decoder = *stream->decoder_;
+    decoder.bytes = std::move(bytes);
+    decoder.stream.bytes =
+        std::span(reinterpret_cast<const unsigned char*>(decoder.bytes.data()), decoder.bytes.size());
+    decoder.handle = openDecoder(decoder.stream, error);
+    if (!decoder.handle) return nullptr;
+    stream->outputRate_ = outputRate;
+    stream->buffer_.resize(kReadBytes);
+    while (!stream->decodedAny_ && stream->readMore(error)) {
+    }
+    if (!stream->decodedAny_) {
+        if (error && error->empty()) *error = "no MP3 audio in the data";
+        return nullptr;
+    }
+    return stream;
+}
+
+bool Mp3Stream::readMore(std::string* error) {
+    if (ended_) return false;
+    size_t done = 0;
+    const int result = mpg123_read(decoder_->handle.get(), buffer_.data(), buffer_.size(), &done);
+    if (done > 0 && channels_ > 0) {
+        const auto* decoded = reinterpret_cast<const int16_t*>(buffer_.data());
+        resampler_->push(std::span(decoded, done / sizeof(int16_t)), ready_);
+        decodedAny_ =
+            decodedAny_ || !ready_.empty() || done >= sizeof(int16_t) * static_cast<size_t>(channels_);
+    }
+    if (result == MPG123_NEW_FORMAT) {
+        long newRate = 0;
+        int newChannels = 0;
+        int encoding = 0;
+        mpg123_getformat(decoder_->handle.get(), &newRate, &newChannels, &encoding);
+        if (channels_ != 0 && (newRate != rate_ || newChannels != channels_)) {
+            setError(error, "the MP3 data changes its sample format midway");
+            brokeOff_ = true;
+        } else if (newChannels < 1 || newChannels > 2 || newRate <= 0) {
+            setError(error, "no MP3 audio in the data");
+            brokeOff_ = true;
+        } else {
+            rate_ = newRate;
+            channels_ = newChannels;
+            resampler_ = std::make_unique<LinearResampler>(channels_, static_cast<int>(rate_), outputRate_);
+            return true;
+        }
+    } else if (result == MPG123_OK) {
+        return true;
+    } else if (result != MPG123_DONE && result != MPG123_NEED_MORE && !decodedAny_) {
+        setError(error, mpg123_plain_strerror(result));
+    }
+    // The end, or a damaged tail: what decoded so far is the sound.
+    ended_ = true;
+    if (resampler_) resampler_->finish(ready_);
+    decoder_.reset();
+    return false;
+}
+
+size_t Mp3Stream::decode(size_t frames, std::vector<int16_t>& out) {
+    const auto width = static_cast<size_t>(channels_);
+    while (ready_.size() < frames * width && readMore(nullptr)) {
+    }
+    const size_t handed = ready_.size() / width;
+    out.insert(out.end(), ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(handed * width));
+    ready_.erase(ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(handed * width));
+    return handed;
+}
+
+// --- Whole files ---
+
+std::shared_ptr<const Sound> decodeMp3(std::span<const unsigned char> bytes, int outputRate,
+                                       std::string* error) {
+    std::unique_ptr<Mp3Stream> stream = Mp3Stream::open(
+        std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), outputRate, error);
+    if (!stream) return nullptr;
+    auto sound = std::make_shared<Sound>();
+    sound->channels = stream->channels();
+    while (!stream->ended()) stream->decode(size_t{1} << 16, sound->samples);
+    if (stream->brokeOff()) {
+        setError(error, "the MP3 data changes its sample format midway");
+        return nullptr;
+    }
+    return sound;
 }
 
 }  // namespace engine

@@ -239,6 +239,9 @@ void SdlRenderer::drawFrame(const DrawList& list) {
 }
 
 void SdlRenderer::drawFrame(const DrawList& list, Size designSize) {
+    // One frame in flight at most: the GPU works on the last frame while the engine builds this one,
+    // but the driver never queues a backlog of frames (headless, nothing else would ever wait for it).
+    if (frameInFlight_) finish();
     ++frameNumber_;
     stats_ = {};
     if (!ensureFrameTexture()) return;
@@ -253,6 +256,7 @@ void SdlRenderer::drawFrame(const DrawList& list, Size designSize) {
     } else {
         SDL_RenderFlush(renderer_);
     }
+    frameInFlight_ = mode_ != Mode::Software;
     if (frameNumber_ % 60 == 0) evictUnusedTextures();
 }
 
@@ -413,6 +417,8 @@ std::optional<Image> SdlRenderer::renderToImage(const DrawList& list, Size desig
 }
 
 void SdlRenderer::finish() {
+    frameInFlight_ = false;
+    if (!drewFrame_) return;
     // Reading one pixel waits for every draw before it.
     uint8_t pixel[4];
     SDL_Rect one{0, 0, 1, 1};

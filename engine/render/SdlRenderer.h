@@ -3,7 +3,8 @@
 // stretched exact-fit onto the frame (x and y independently, y flipped: design y grows upwards).
 // Headless uses SDL's "offscreen" video driver with an EGL context (Mesa llvmpipe) and SDL's GLES2
 // renderer; without EGL it falls back to SDL's software renderer on a plain surface (one log line).
-// Frames are drawn into a frame-sized texture, so the last frame can always be read back.
+// Frames are drawn into a frame-sized texture, so the last frame can always be read back. At most one
+// frame is in flight: each frame first waits for the GPU to finish the one before.
 // Depends on: platform/RenderBackend, scene/DrawList, render/Texture, render/Image, SDL2.
 #pragma once
 
@@ -65,7 +66,8 @@ public:
     // stretched onto it; nothing on failure (logged). Does not touch the frame.
     std::optional<Image> renderToImage(const DrawList& list, Size designSize, int width, int height,
                                        Color4B clear = {0, 0, 0, 255});
-    // Waits until the GPU has finished every submitted draw (benchmarks).
+    // Waits until the GPU has finished every submitted draw. drawFrame does it for the frame before, so
+    // at most one frame is in flight; benchmarks call it to time a frame to its end.
     void finish();
 
     const FrameStats& lastFrameStats() const { return stats_; }
@@ -80,6 +82,9 @@ public:
     // The GPU copy of a texture, uploaded on first use; null for a null texture or on failure.
     SDL_Texture* gpuTexture(const Texture* texture);
     void setClearColor(Color4B color) { clearColor_ = color; }
+    // Gives the texture (null: the draw colour) the blend mode this backend draws the pair with; normal
+    // alpha stands in (logged once per pair) where the renderer cannot; false when even that fails.
+    bool applyBlend(SDL_Texture* texture, BlendFunc blend);
 
 private:
     SdlRenderer() = default;
@@ -88,7 +93,6 @@ private:
     bool initSoftware(const Options& options);
     bool ensureFrameTexture();
     void submit(const DrawList& list, Size designSize, int width, int height, Color4B clear);
-    bool applyBlend(SDL_Texture* texture, BlendFunc blend);
     void evictUnusedTextures();
 
     struct GpuTexture {
@@ -106,6 +110,7 @@ private:
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     bool drewFrame_ = false;
+    bool frameInFlight_ = false;  // submitted and not yet waited for
     Color4B clearColor_{0, 0, 0, 255};
     uint64_t frameNumber_ = 0;
     FrameStats stats_;

@@ -94,6 +94,11 @@ Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
+Rect Node::getWorldBoundingBox() const {
+    const Rect box = getBoundingBox();
+    return parent_ ? parent_->getNodeToWorldTransform().applyToRect(box) : box;
+}
+
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
     return getNodeToWorldTransform().apply(nodePoint);
 }

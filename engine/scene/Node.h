@@ -85,6 +85,8 @@ public:
     AffineTransform getNodeToWorldTransform() const;
     // The box of the content in the parent's space.
     virtual Rect getBoundingBox() const;
+    // The same box in world (scene) space: what the player sees under every ancestor's transform.
+    Rect getWorldBoundingBox() const;
     // Space conversion. A singular transform (e.g. scale 0) gives NaN-free "no hit" coordinates:
     // see convertToNodeSpaceChecked.
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;

@@ -1,8 +1,11 @@
 // Animations: keyed timelines for bones (rotate, translate, scale, shear), slots (attachment, colour,
-// mesh deform), the draw order and events, with linear, stepped and bezier curves between keys.
-// Part of the immutable skeleton data. Applying one poses a Skeleton instance at a time: keyed values
-// replace the pose (bones: setup + value, scale: setup x value; colour and attachment absolute),
-// before the first key a property takes its setup value, after the last key it keeps the last value.
+// vertex deform), constraints (IK, transform, path), the draw order and events, with linear, stepped
+// and bezier curves between keys. Part of the immutable skeleton data. Applying one poses a Skeleton
+// instance at a time: keyed values replace the pose (bones: setup + value, scale: setup x value;
+// colour, attachment and constraint values absolute), before the first key a property takes its setup
+// value, after the last key it keeps the last value. Applied with an alpha below 1 (a crossfade), a
+// property moves that fraction of the way from its current value to the keyed one; attachments and the
+// draw order, which cannot blend, change once alpha reaches one half.
 // Depends on: nothing but the standard library (Skeleton is only named).
 #pragma once
 
@@ -15,7 +18,9 @@
 namespace engine {
 
 class Skeleton;
-class MeshAttachment;
+class Slot;
+class VertexAttachment;
+struct Color4F;
 struct EventData;
 struct BoneLocal;
 
@@ -57,11 +62,12 @@ struct EventKey {
 class Timeline {
 public:
     virtual ~Timeline() = default;
-    // Poses the skeleton at `time`; event timelines append the keys in (lastTime, time] to `fired`.
-    virtual void apply(Skeleton& skeleton, float lastTime, float time,
-                       std::vector<const EventKey*>* fired) const = 0;
-    // Puts the keyed property back to its setup value.
-    virtual void setToSetupPose(Skeleton& skeleton) const = 0;
+    // Poses the skeleton at `time` by `alpha` (0..1, 1 replaces the pose); event timelines append the keys
+    // in (lastTime, time] to `fired`.
+    virtual void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const EventKey*>* fired,
+                       float alpha) const = 0;
+    // Moves the keyed property `alpha` of the way back to its setup value (1: all the way).
+    virtual void setToSetupPose(Skeleton& skeleton, float alpha) const = 0;
     PropertyId property() const { return property_; }
     // Time of the last key, seconds (0 without keys).
     float lastKeyTime() const { return times_.empty() ? 0.0f : times_.back(); }
@@ -88,14 +94,14 @@ public:
     CurveTable& curves() { return curves_; }
     // Rotation between keys takes the short way round (older files) or goes straight (newer files).
     void setShortestRotation(bool shortest) { shortestRotation_ = shortest; }
-    void apply(Skeleton& skeleton, float lastTime, float time,
-               std::vector<const EventKey*>* fired) const override;
-    void setToSetupPose(Skeleton& skeleton) const override;
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const EventKey*>* fired,
+               float alpha) const override;
+    void setToSetupPose(Skeleton& skeleton, float alpha) const override;
     Kind kind() const { return kind_; }
     int bone() const { return bone_; }
 
 private:
-    void write(BoneLocal& local, const BoneLocal& setup, float x, float y) const;
+    void write(BoneLocal& local, const BoneLocal& setup, float x, float y, float alpha) const;
     Kind kind_;
     uint8_t axes_;
     bool shortestRotation_ = true;
@@ -111,11 +117,12 @@ public:
     SlotColorTimeline(int slot, size_t frameCount, uint8_t channels = kRgba);
     void setFrame(size_t frame, float time, float r, float g, float b, float a);
     CurveTable& curves() { return curves_; }
-    void apply(Skeleton& skeleton, float lastTime, float time,
-               std::vector<const EventKey*>* fired) const override;
-    void setToSetupPose(Skeleton& skeleton) const override;
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const EventKey*>* fired,
+               float alpha) const override;
+    void setToSetupPose(Skeleton& skeleton, float alpha) const override;
 
 private:
+    void writeColor(Slot& slot, Color4F target, float alpha) const;
     int slot_;
     uint8_t channels_;
     std::vector<float> values_;  // 4 per key
@@ -127,26 +134,27 @@ class SlotAttachmentTimeline : public Timeline {
 public:
     SlotAttachmentTimeline(int slot, size_t frameCount);
     void setFrame(size_t frame, float time, std::optional<std::string> name);
-    void apply(Skeleton& skeleton, float lastTime, float time,
-               std::vector<const EventKey*>* fired) const override;
-    void setToSetupPose(Skeleton& skeleton) const override;
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const EventKey*>* fired,
+               float alpha) const override;
+    void setToSetupPose(Skeleton& skeleton, float alpha) const override;
 
 private:
     int slot_;
     std::vector<std::optional<std::string>> names_;
 };
 
-// Vertex offsets of one mesh in one slot (applies while the slot shows that mesh or a linked copy).
+// Vertex offsets of one vertex attachment (mesh, path, clipping polygon, bounding box) in one slot;
+// applies while the slot shows that attachment or a linked copy of it.
 class DeformTimeline : public Timeline {
 public:
-    DeformTimeline(int slot, const MeshAttachment* mesh, size_t frameCount);
+    DeformTimeline(int slot, const VertexAttachment* attachment, size_t frameCount);
     // Key offsets for the deform values from index `start` on (the rest are 0); start + size must not
-    // exceed the mesh's deform length.
+    // exceed the attachment's deform length.
     void setFrame(size_t frame, float time, size_t start, std::vector<float> offsets);
     CurveTable& curves() { return curves_; }
-    void apply(Skeleton& skeleton, float lastTime, float time,
-               std::vector<const EventKey*>* fired) const override;
-    void setToSetupPose(Skeleton& skeleton) const override;
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const EventKey*>* fired,
+               float alpha) const override;
+    void setToSetupPose(Skeleton& skeleton, float alpha) const override;
 
 private:
     struct Key {
@@ -155,8 +163,39 @@ private:
     };
     void addKey(std::vector<float>& deform, const Key& key, float weight) const;
     int slot_;
-    const MeshAttachment* mesh_;
+    const VertexAttachment* attachment_;
     std::vector<Key> keys_;
+    CurveTable curves_;
+};
+
+// Per IK key: what is held until the next key.
+struct IkSwitches {
+    int bendDirection = 1;
+    bool compress = false, stretch = false;
+};
+
+// The animated values of one constraint: IK (mix, softness; bend direction, compress and stretch held
+// from key to key), transform (rotate, translate, scale and shear mixes), path position, path spacing or
+// path mixes (rotate, translate). Values are absolute, in the constraint's own units.
+class ConstraintTimeline : public Timeline {
+public:
+    enum class Kind : uint8_t { Ik, Transform, PathPosition, PathSpacing, PathMix };
+    ConstraintTimeline(Kind kind, int constraint, size_t frameCount);
+    // values: as many as the kind has (Ik 2, Transform 4, PathPosition 1, PathSpacing 1, PathMix 2).
+    void setFrame(size_t frame, float time, const float* values, IkSwitches switches = IkSwitches());
+    CurveTable& curves() { return curves_; }
+    static size_t valueCount(Kind kind);
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const EventKey*>* fired,
+               float alpha) const override;
+    void setToSetupPose(Skeleton& skeleton, float alpha) const override;
+
+private:
+    // The constraint's values in order, as pointers into the instance, and their setup values.
+    size_t targets(Skeleton& skeleton, float* out[4], float setup[4]) const;
+    Kind kind_;
+    int constraint_;
+    std::vector<float> values_;  // valueCount per key
+    std::vector<IkSwitches> switches_;
     CurveTable curves_;
 };
 
@@ -171,9 +210,9 @@ public:
     explicit DrawOrderTimeline(size_t frameCount);
     // `moves` sorted by slot, distinct slots and places, all within the slot count.
     void setFrame(size_t frame, float time, std::optional<std::vector<Move>> moves);
-    void apply(Skeleton& skeleton, float lastTime, float time,
-               std::vector<const EventKey*>* fired) const override;
-    void setToSetupPose(Skeleton& skeleton) const override;
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const EventKey*>* fired,
+               float alpha) const override;
+    void setToSetupPose(Skeleton& skeleton, float alpha) const override;
 
 private:
     std::vector<std::optional<std::vector<Move>>> moves_;
@@ -184,9 +223,9 @@ class EventTimeline : public Timeline {
 public:
     explicit EventTimeline(size_t frameCount);
     void setFrame(size_t frame, EventKey key);
-    void apply(Skeleton& skeleton, float lastTime, float time,
-               std::vector<const EventKey*>* fired) const override;
-    void setToSetupPose(Skeleton&) const override {}
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const EventKey*>* fired,
+               float alpha) const override;
+    void setToSetupPose(Skeleton&, float) const override {}
 
 private:
     std::vector<EventKey> keys_;
@@ -199,14 +238,15 @@ public:
     const std::string& name() const { return name_; }
     float duration() const { return duration_; }
     const std::vector<std::unique_ptr<Timeline>>& timelines() const { return timelines_; }
-    // Poses the skeleton at `time` seconds (wrapped into the duration when looping); event keys passed
-    // since `lastTime` go to `fired` when it is not null.
-    void apply(Skeleton& skeleton, float lastTime, float time, bool loop,
-               std::vector<const EventKey*>* fired) const;
+    // Poses the skeleton at `time` seconds (wrapped into the duration when looping) by `alpha` (0..1);
+    // event keys passed since `lastTime` go to `fired` when it is not null.
+    void apply(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<const EventKey*>* fired,
+               float alpha = 1) const;
     // True when one of the timelines keys the property.
     bool keys(PropertyId property) const;
-    // Puts every property this animation keys and `next` does not back to the setup pose (next may be null).
-    void setUnkeyedToSetupPose(Skeleton& skeleton, const Animation* next) const;
+    // Moves every property this animation keys and `next` does not `alpha` of the way back to the setup
+    // pose (next may be null).
+    void setUnkeyedToSetupPose(Skeleton& skeleton, const Animation* next, float alpha = 1) const;
 
 private:
     std::string name_;

@@ -43,16 +43,63 @@ const Animation* AnimationState::animationFor(std::string_view name, const char*
     return animation;
 }
 
-void AnimationState::retire(Track& track, int index) {
-    if (!track.current) return;
-    if (track.current->applied_) track.retired.push_back(&track.current->animation());
-    events_.push_back({AnimationEventType::End, index, &track.current->animation()});
-    track.current.reset();
+float AnimationState::retire(Track& track, int index, const TrackEntry* next) {
+    if (!track.current) return 0;
+    std::unique_ptr<TrackEntry> old = std::move(track.current);
+    events_.push_back({AnimationEventType::End, index, &old->animation()});
+    const float mix = next && old->applied_ ? mixFor(old->animation(), next->animation()) : 0.0f;
+    if (mix > 0) {
+        // It goes on underneath the next entry; `start` hands it over.
+        track.current = std::move(old);
+        return mix;
+    }
+    for (const TrackEntry* entry = old.get(); entry; entry = entry->mixingFrom_.get()) {
+        if (entry->applied_) track.retired.push_back(&entry->animation());
+    }
+    return 0;
 }
 
-void AnimationState::start(Track& track, std::unique_ptr<TrackEntry> entry) {
+void AnimationState::start(Track& track, std::unique_ptr<TrackEntry> entry, float mix) {
     if (entry->delay_ <= 0) events_.push_back({AnimationEventType::Start, entry->track_, entry->animation_});
+    if (track.current) {  // the entry it replaces, kept by retire to fade out
+        entry->mixDuration_ = mix;
+        entry->mixingFrom_ = std::move(track.current);
+    }
     track.current = std::move(entry);
+}
+
+bool AnimationState::setMix(std::string_view from, std::string_view to, float seconds) {
+    const Animation* fromAnimation = animationFor(from, "setMix");
+    const Animation* toAnimation = animationFor(to, "setMix");
+    if (!fromAnimation || !toAnimation) return false;
+    setMix(*fromAnimation, *toAnimation, seconds);
+    return true;
+}
+
+void AnimationState::setMix(const Animation& from, const Animation& to, float seconds) {
+    if (std::isfinite(seconds) && seconds >= 0) mixes_[{&from, &to}] = seconds;
+}
+
+void AnimationState::setDefaultMix(float seconds) {
+    if (std::isfinite(seconds) && seconds >= 0) defaultMix_ = seconds;
+}
+
+float AnimationState::mixFor(const Animation& from, const Animation& to) const {
+    const auto found = mixes_.find({&from, &to});
+    return found == mixes_.end() ? defaultMix_ : found->second;
+}
+
+void AnimationState::advanceMix(Track& track, TrackEntry& entry, float seconds) {
+    TrackEntry* from = entry.mixingFrom_.get();
+    if (!from) return;
+    advanceMix(track, *from, seconds);
+    from->trackTime_ += seconds * from->timeScale_;
+    entry.mixTime_ += seconds;
+    if (entry.mixTime_ < entry.mixDuration_) return;
+    // Faded out: what only it keyed is put back to the setup pose at the next apply.
+    for (const TrackEntry* old = from; old; old = old->mixingFrom_.get())
+        track.retired.push_back(&old->animation());
+    entry.mixingFrom_.reset();
 }
 
 TrackEntry* AnimationState::setAnimation(int track, std::string_view name, bool loop) {
@@ -64,8 +111,9 @@ TrackEntry* AnimationState::setAnimation(int index, const Animation& animation, 
     Track* track = trackFor(index, "setAnimation");
     if (!track) return nullptr;
     track->queue.clear();
-    retire(*track, index);
-    start(*track, std::unique_ptr<TrackEntry>(new TrackEntry(animation, index, loop)));
+    auto entry = std::unique_ptr<TrackEntry>(new TrackEntry(animation, index, loop));
+    const float mix = retire(*track, index, entry.get());
+    start(*track, std::move(entry), mix);
     return track->current.get();
 }
 
@@ -82,7 +130,7 @@ TrackEntry* AnimationState::addAnimation(int index, const Animation& animation, 
     TrackEntry* added = entry.get();
     if (!track->current) {
         entry->delay_ = std::max(delay, 0.0f);
-        start(*track, std::move(entry));
+        start(*track, std::move(entry), 0);
         return added;
     }
     const TrackEntry& previous = track->queue.empty() ? *track->current : *track->queue.back();
@@ -92,7 +140,7 @@ TrackEntry* AnimationState::addAnimation(int index, const Animation& animation, 
         float end = duration;
         if (previous.loop() && duration > 0)
             end = duration * (std::floor(previous.trackTime() / duration) + 1);
-        delay += end;
+        delay += end - mixFor(previous.animation(), animation);
     }
     entry->delay_ = delay;
     track->queue.push_back(std::move(entry));
@@ -103,7 +151,7 @@ void AnimationState::clearTrack(int index) {
     if (index < 0 || static_cast<size_t>(index) >= tracks_.size()) return;
     Track& track = tracks_[static_cast<size_t>(index)];
     track.queue.clear();
-    retire(track, index);
+    retire(track, index, nullptr);
     track.retired.clear();  // clearing leaves the pose as it is
 }
 
@@ -151,6 +199,7 @@ void AnimationState::update(float seconds) {
             entry->delay_ = 0;
             events_.push_back({AnimationEventType::Start, entry->track_, entry->animation_});
         }
+        advanceMix(track, *entry, seconds);
         const float before = entry->trackTime_;
         entry->trackTime_ += step;
         noteComplete(*entry, before, entry->trackTime_);
@@ -163,8 +212,10 @@ void AnimationState::update(float seconds) {
             track.queue.pop_front();
             next->delay_ = 0;
             next->trackTime_ = overshootSeconds * next->timeScale_;
-            retire(track, static_cast<int>(index));
-            start(track, std::move(next));
+            const float mix = retire(track, static_cast<int>(index), next.get());
+            start(track, std::move(next), mix);
+            if (track.current->mixingFrom_)
+                track.current->mixTime_ = overshootSeconds;  // its fade began then
             noteComplete(*track.current, 0.0f, track.current->trackTime_);
         }
     }
@@ -182,16 +233,8 @@ bool AnimationState::apply(Skeleton& skeleton) {
     for (Track& track : tracks_) {
         TrackEntry* entry = track.current.get();
         if (!entry || entry->delay_ > 0) continue;
-        const float time = entry->animationTime();
-        // Wrapping is done here so that events at the loop seam fire once per loop.
-        const float duration = entry->animation().duration();
-        const bool looping = entry->loop() && duration > 0;
-        const float unwrappedTime = looping ? entry->trackTime_ : time;
-        const float lastTime = entry->applied_ ? entry->lastApplied_ : -1.0f;
         fired_.clear();
-        entry->animation().apply(skeleton, lastTime, unwrappedTime, looping, &fired_);
-        entry->lastApplied_ = unwrappedTime;
-        entry->applied_ = true;
+        applyEntry(skeleton, *entry, &fired_);
         for (const EventKey* key : fired_) {
             events_.push_back({AnimationEventType::Event, entry->track_, entry->animation_, key});
         }
@@ -199,6 +242,27 @@ bool AnimationState::apply(Skeleton& skeleton) {
     }
     drainEvents();
     return applied;
+}
+
+void AnimationState::applyEntry(Skeleton& skeleton, TrackEntry& entry, std::vector<const EventKey*>* fired) {
+    float alpha = 1;
+    if (TrackEntry* from = entry.mixingFrom_.get()) {
+        // The old entry poses first (itself fading from older ones), without its events; what only it
+        // keys fades toward the setup pose, what only this entry keys starts from the setup pose.
+        applyEntry(skeleton, *from, nullptr);
+        alpha = entry.mixDuration_ > 0 ? std::min(entry.mixTime_ / entry.mixDuration_, 1.0f) : 1.0f;
+        from->animation().setUnkeyedToSetupPose(skeleton, &entry.animation(), alpha);
+        entry.animation().setUnkeyedToSetupPose(skeleton, &from->animation(), 1.0f);
+    }
+    const float time = entry.animationTime();
+    // Wrapping is done here so that events at the loop seam fire once per loop.
+    const float duration = entry.animation().duration();
+    const bool looping = entry.loop() && duration > 0;
+    const float unwrappedTime = looping ? entry.trackTime_ : time;
+    const float lastTime = entry.applied_ ? entry.lastApplied_ : -1.0f;
+    entry.animation().apply(skeleton, lastTime, unwrappedTime, looping, fired, alpha);
+    entry.lastApplied_ = unwrappedTime;
+    entry.applied_ = true;
 }
 
 void AnimationState::drainEvents() {

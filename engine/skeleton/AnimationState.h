@@ -1,7 +1,10 @@
 // Plays animations of one skeleton on numbered tracks. Each track has a current entry and a queue:
 // setAnimation replaces what plays, addAnimation queues after the last entry. Tracks are applied from
 // low to high, so a higher track's keys win. Switching from A to B puts what A keyed and B does not
-// back to the setup pose (no crossfade); clearing a track leaves the pose as it is. Per frame:
+// back to the setup pose; by default at once, or, with a mix duration set for the pair (or a default
+// mix), as a crossfade: for that many seconds A keeps playing underneath and B's weight grows from 0
+// to 1, while what only A keys fades back to the setup pose. A's end event comes at the switch; its
+// keyed events stop there. Clearing a track leaves the pose as it is. Per frame:
 // update(seconds), then apply(skeleton), then Skeleton::updateWorldTransform().
 // Start, end, complete and keyed events are queued and handed to the listener after update and apply,
 // never in the middle of them.
@@ -10,6 +13,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -38,6 +42,11 @@ public:
     void setTimeScale(float scale);
     // True once a non-looping entry reached its end, or a looping one ended a first loop.
     bool isComplete() const;
+    // Seconds of crossfade from the entry it replaced (0: none), and seconds of it done so far.
+    float mixDuration() const { return mixDuration_; }
+    float mixTime() const { return mixTime_; }
+    // The replaced entry still fading out under this one, or null.
+    const TrackEntry* mixingFrom() const { return mixingFrom_.get(); }
 
 private:
     friend class AnimationState;
@@ -51,6 +60,9 @@ private:
     float lastApplied_ = -1;  // animation time of the last apply, -1 before the first
     float timeScale_ = 1;
     bool applied_ = false;
+    float mixDuration_ = 0;
+    float mixTime_ = 0;
+    std::unique_ptr<TrackEntry> mixingFrom_;
 };
 
 enum class AnimationEventType { Start, End, Complete, Event };
@@ -98,6 +110,16 @@ public:
     // Poses the skeleton from every track. Returns false when no track played anything.
     bool apply(Skeleton& skeleton);
 
+    // Crossfade seconds when `to` replaces `from` on a track (set, or queued and started); negative or
+    // non-finite seconds are ignored. False with a log line when a name is unknown.
+    bool setMix(std::string_view from, std::string_view to, float seconds);
+    void setMix(const Animation& from, const Animation& to, float seconds);
+    // Crossfade seconds for pairs without their own; 0 (switch at once) unless set.
+    void setDefaultMix(float seconds);
+    float defaultMix() const { return defaultMix_; }
+    // The crossfade seconds for the pair.
+    float mixFor(const Animation& from, const Animation& to) const;
+
     float timeScale() const { return timeScale_; }
     // Speed of the whole state; negative or non-finite values are ignored with a log line.
     void setTimeScale(float scale);
@@ -114,14 +136,22 @@ private:
     };
     Track* trackFor(int track, const char* what);
     const Animation* animationFor(std::string_view name, const char* what);
-    void retire(Track& track, int index);
-    void start(Track& track, std::unique_ptr<TrackEntry> entry);
+    // Ends the current entry: it fades out under `next` when their mix is above 0, else what it keyed
+    // goes back to the setup pose at the next apply.
+    // Returns the mix seconds the next entry fades over (0: none).
+    float retire(Track& track, int index, const TrackEntry* next);
+    // Makes the entry current; a current entry still there (kept by retire) fades out under it.
+    void start(Track& track, std::unique_ptr<TrackEntry> entry, float mix);
+    void advanceMix(Track& track, TrackEntry& entry, float seconds);
+    void applyEntry(Skeleton& skeleton, TrackEntry& entry, std::vector<const EventKey*>* fired);
     void noteComplete(const TrackEntry& entry, float before, float after);
     void drainEvents();
 
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Track> tracks_;
     float timeScale_ = 1;
+    float defaultMix_ = 0;
+    std::map<std::pair<const Animation*, const Animation*>, float> mixes_;
     std::vector<AnimationEvent> events_;
     std::vector<const EventKey*> fired_;
     std::function<void(const AnimationEvent&)> listener_;

@@ -1,9 +1,11 @@
 // A skeleton instance: the per-node pose of shared SkeletonData. Bones hold their local transform and,
 // after updateWorldTransform, their world transform in skeleton space (y up, degrees counter-clockwise);
-// slots hold colour, attachment and mesh deform; the draw order lists slots back to front.
+// constraints hold their animated mixes; slots hold colour, attachment and vertex deform; the draw
+// order lists slots back to front.
 // Depends on: skeleton/SkeletonData.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -14,9 +16,29 @@
 
 namespace engine {
 
+// Where the skeleton's root sits in skeleton space (the node's own transform stays outside).
+struct RootPlacement {
+    float x = 0, y = 0, scaleX = 1, scaleY = 1;
+};
+
+// A 2 x 2 matrix, column vectors: x' = a*x + b*y, y' = c*x + d*y.
+struct Matrix2 {
+    double a = 1, b = 0, c = 0, d = 1;
+    Matrix2 operator*(const Matrix2& m) const {
+        return {a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d};
+    }
+    double determinant() const { return a * d - b * c; }
+    // The inverse; the identity for a singular matrix (a bone scaled to nothing).
+    Matrix2 inverse() const;
+};
+
+// The 2 x 2 part of a local transform: rotation, scale and shear (degrees).
+Matrix2 localMatrix(const BoneLocal& local);
+
 class Bone {
 public:
-    Bone(const BoneData& data, Bone* parent) : data_(&data), parent_(parent), local_(data.setup) {}
+    Bone(const BoneData& data, Bone* parent, const RootPlacement& root)
+        : data_(&data), parent_(parent), root_(&root), local_(data.setup), applied_(data.setup) {}
 
     const BoneData& data() const { return *data_; }
     const std::string& name() const { return data_->name; }
@@ -27,6 +49,9 @@ public:
     const BoneLocal& local() const { return local_; }
     // Local rotation relative to the parent bone, degrees counter-clockwise.
     float rotation() const { return local_.rotation; }
+    // The local transform the world transform was last made from: local() unless a constraint turned,
+    // moved or stretched the bone this frame.
+    const BoneLocal& applied() const { return applied_; }
 
     // World transform (valid after Skeleton::updateWorldTransform): x' = a*x + b*y + worldX, y' = c*x + d*y +
     // worldY.
@@ -36,6 +61,7 @@ public:
     float d() const { return d_; }
     float worldX() const { return worldX_; }
     float worldY() const { return worldY_; }
+    Matrix2 worldMatrix() const { return {a_, b_, c_, d_}; }
     // Length of the bone's x axis and y axis in skeleton space.
     float worldScaleX() const;
     float worldScaleY() const;
@@ -45,14 +71,26 @@ public:
     Vec2 localToWorld(Vec2 point) const {
         return {a_ * point.x + b_ * point.y + worldX_, c_ * point.x + d_ * point.y + worldY_};
     }
+    // The matrix the local transform is multiplied onto: the parent's world matrix less what the
+    // transform mode drops (the skeleton's scale for a root or an onlyTranslation bone).
+    Matrix2 inheritedMatrix() const;
 
     // Computes the world transform from the local one and the parent's world transform (parents first).
-    void updateWorldTransform(float skeletonX, float skeletonY, float scaleX, float scaleY);
+    void updateWorldTransform() { updateWorldTransform(local_); }
+    // The same from other local values, which become the applied transform (constraints).
+    void updateWorldTransform(const BoneLocal& applied);
+    // Sets the world transform directly (world-space constraints); the applied transform then follows
+    // from it by updateAppliedFromWorld.
+    void setWorld(Matrix2 matrix, float worldX, float worldY);
+    // Recomputes the applied local transform that gives the current world transform (shear x comes out 0).
+    void updateAppliedFromWorld();
 
 private:
     const BoneData* data_;
     Bone* parent_;
+    const RootPlacement* root_;
     BoneLocal local_;
+    BoneLocal applied_;
     float a_ = 1, b_ = 0, c_ = 0, d_ = 1, worldX_ = 0, worldY_ = 0;
 };
 
@@ -71,7 +109,7 @@ public:
     const std::string& attachmentKey() const { return attachmentKey_; }
     // Shows an attachment (null empties the slot); a change drops the mesh deform.
     void setAttachment(const Attachment* attachment, std::string_view key);
-    // Mesh vertex offsets from a deform timeline (empty when none applies).
+    // Vertex offsets from a deform timeline (empty when none applies).
     std::vector<float>& deform() { return deform_; }
     const std::vector<float>& deform() const { return deform_; }
 
@@ -84,6 +122,30 @@ private:
     std::vector<float> deform_;
 };
 
+// The per-instance values of a constraint (its data holds the setup values); timelines animate them.
+struct IkConstraint {
+    explicit IkConstraint(const IkConstraintData& data) : data(&data) { setToSetupPose(); }
+    void setToSetupPose();
+    const IkConstraintData* data;
+    float mix = 1, softness = 0;
+    int bendDirection = 1;
+    bool compress = false, stretch = false;
+};
+
+struct TransformConstraint {
+    explicit TransformConstraint(const TransformConstraintData& data) : data(&data) { setToSetupPose(); }
+    void setToSetupPose();
+    const TransformConstraintData* data;
+    float rotateMix = 1, translateMix = 1, scaleMix = 1, shearMix = 1;
+};
+
+struct PathConstraint {
+    explicit PathConstraint(const PathConstraintData& data) : data(&data) { setToSetupPose(); }
+    void setToSetupPose();
+    const PathConstraintData* data;
+    float position = 0, spacing = 0, rotateMix = 1, translateMix = 1;
+};
+
 class Skeleton {
 public:
     // The instance keeps the data alive. Starts in the setup pose with world transforms computed.
@@ -94,18 +156,28 @@ public:
     const SkeletonData& data() const { return *data_; }
     const std::shared_ptr<const SkeletonData>& sharedData() const { return data_; }
 
-    // Bones and slots to the setup pose (local transforms, colours, attachments, draw order).
+    // Bones, constraints and slots to the setup pose (local transforms, constraint values, colours,
+    // attachments, draw order).
     void setToSetupPose();
+    // Bones and constraints.
     void setBonesToSetupPose();
     // Slot colours, attachments and deforms and the draw order back to the setup.
     void setSlotsToSetupPose();
-    // World transforms of every bone, parents first.
+    // World transforms of every bone, parents first, with the constraints applied: each constraint in
+    // ascending order runs after the bones it reads (its target and its bones' parents) are up to
+    // date, and the bones below the ones it moved are computed again after it.
     void updateWorldTransform();
 
     std::vector<Bone>& bones() { return bones_; }
     const std::vector<Bone>& bones() const { return bones_; }
     std::vector<Slot>& slots() { return slots_; }
     const std::vector<Slot>& slots() const { return slots_; }
+    std::vector<IkConstraint>& ikConstraints() { return ikConstraints_; }
+    const std::vector<IkConstraint>& ikConstraints() const { return ikConstraints_; }
+    std::vector<TransformConstraint>& transformConstraints() { return transformConstraints_; }
+    const std::vector<TransformConstraint>& transformConstraints() const { return transformConstraints_; }
+    std::vector<PathConstraint>& pathConstraints() { return pathConstraints_; }
+    const std::vector<PathConstraint>& pathConstraints() const { return pathConstraints_; }
     // Slot indices from back to front.
     std::vector<int>& drawOrder() { return drawOrder_; }
     const std::vector<int>& drawOrder() const { return drawOrder_; }
@@ -126,16 +198,33 @@ public:
     bool setAttachment(std::string_view slotName, std::string_view key);
 
     // Position and scale of the root in skeleton space (the node's own transform stays outside).
-    void setPosition(float x, float y) { x_ = x, y_ = y; }
-    void setScale(float scaleX, float scaleY) { scaleX_ = scaleX, scaleY_ = scaleY; }
+    void setPosition(float x, float y) { root_.x = x, root_.y = y; }
+    void setScale(float scaleX, float scaleY) { root_.scaleX = scaleX, root_.scaleY = scaleY; }
 
 private:
+    // One step of updateWorldTransform: a bone's world transform or a constraint.
+    struct UpdateStep {
+        enum class Kind : uint8_t { Bone, Ik, Transform, Path } kind;
+        int index;
+    };
+    void buildUpdateOrder();
+
     std::shared_ptr<const SkeletonData> data_;
+    RootPlacement root_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
+    std::vector<IkConstraint> ikConstraints_;
+    std::vector<TransformConstraint> transformConstraints_;
+    std::vector<PathConstraint> pathConstraints_;
+    std::vector<UpdateStep> updateOrder_;
+    std::vector<float> scratch_;  // path vertices and spacing, kept to spare allocations
     std::vector<int> drawOrder_;
     const Skin* skin_ = nullptr;
-    float x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1;
 };
+
+// World positions of a vertex attachment's vertices shown in the slot, deform included, in skeleton
+// space (x0, y0, x1, y1, ...).
+void computeWorldVertices(const Slot& slot, const VertexAttachment& attachment,
+                          const std::vector<Bone>& bones, std::vector<float>& out);
 
 }  // namespace engine

@@ -49,13 +49,12 @@ RegionAttachment::RegionAttachment(std::string name, const Setup& setup, const R
 
 MeshAttachment::MeshAttachment(std::string name, std::string path, Color4F color,
                                std::shared_ptr<const MeshShape> shape, const RegionPlacement& region,
-                               const MeshAttachment* deformSource)
-    : Attachment(AttachmentType::Mesh, std::move(name)),
+                               const VertexAttachment* deformSource)
+    : VertexAttachment(AttachmentType::Mesh, std::move(name), deformSource),
       path_(std::move(path)),
       color_(color),
       shape_(std::move(shape)),
-      region_(region),
-      deformSource_(deformSource ? deformSource : this) {}
+      region_(region) {}
 
 size_t Skin::KeyHash::operator()(const KeyView& key) const {
     return std::hash<std::string_view>{}(key.name) * 31u + static_cast<size_t>(key.slot);

@@ -61,8 +61,8 @@ struct EventData {
 
 enum class AttachmentType { Region, Mesh, BoundingBox, Path, Point, Clipping };
 
-// Anything a slot can show. Only regions and meshes draw; the other kinds are kept so that a slot
-// holding one shows nothing.
+// Anything a slot can show. Only regions and meshes draw; clipping polygons clip what follows them,
+// paths guide path constraints, bounding boxes and points are read by the game.
 class Attachment {
 public:
     Attachment(AttachmentType type, std::string name) : type_(type), name_(std::move(name)) {}
@@ -71,6 +71,8 @@ public:
     Attachment& operator=(const Attachment&) = delete;
     AttachmentType type() const { return type_; }
     const std::string& name() const { return name_; }
+    // This attachment as a vertex attachment (mesh, path, clipping, bounding box), or null.
+    virtual const class VertexAttachment* asVertexAttachment() const { return nullptr; }
 
 private:
     AttachmentType type_;
@@ -117,46 +119,104 @@ private:
     float uvs_[8];
 };
 
-// The geometry of a mesh, shared by the mesh and the linked meshes made from it.
-struct MeshShape {
-    std::vector<float> regionUvs;     // 2 per vertex, fractions of the packed image
-    std::vector<uint16_t> triangles;  // 3 per triangle, vertex indices
+// Bone-space vertices of a vertex attachment: bound to the slot's bone, or weighted to several bones.
+struct VertexSet {
     // Unweighted: 2 per vertex in bone space. Weighted: per vertex, weightCounts[i] entries of
     // (bones[k], vertices[2k], vertices[2k+1], weights[k]).
     std::vector<float> vertices;
     std::vector<int> bones;
     std::vector<float> weights;
-    std::vector<uint16_t> weightCounts;  // empty for an unweighted mesh
-    int hullLength = 0;
-    float width = 0, height = 0;
+    std::vector<uint16_t> weightCounts;  // empty for an unweighted set
 
-    size_t vertexCount() const { return regionUvs.size() / 2; }
+    size_t vertexCount() const { return weighted() ? weightCounts.size() : vertices.size() / 2; }
     bool weighted() const { return !weightCounts.empty(); }
     // Number of floats a deform key carries: one x, y per vertex (unweighted) or per weight entry.
     size_t deformLength() const { return vertices.size(); }
 };
 
-// A textured triangle mesh, bound to its slot's bone or weighted to several bones.
-class MeshAttachment : public Attachment {
+// The geometry of a mesh, shared by the mesh and the linked meshes made from it.
+struct MeshShape : VertexSet {
+    std::vector<float> regionUvs;     // 2 per vertex, fractions of the packed image
+    std::vector<uint16_t> triangles;  // 3 per triangle, vertex indices
+    int hullLength = 0;
+    float width = 0, height = 0;
+};
+
+// An attachment made of vertices that deform timelines can move: meshes, paths, clipping polygons
+// and bounding boxes.
+class VertexAttachment : public Attachment {
 public:
-    // deformSource: the mesh whose deform keys apply to this one (itself for a plain mesh).
+    // deformSource: the attachment whose deform keys apply to this one (null: itself).
+    VertexAttachment(AttachmentType type, std::string name, const VertexAttachment* deformSource)
+        : Attachment(type, std::move(name)), deformSource_(deformSource ? deformSource : this) {}
+    const VertexAttachment* asVertexAttachment() const override { return this; }
+    virtual const VertexSet& vertexSet() const = 0;
+    // The attachment whose deform keys this one follows; never null.
+    const VertexAttachment* deformSource() const { return deformSource_; }
+
+private:
+    const VertexAttachment* deformSource_;
+};
+
+// A textured triangle mesh, bound to its slot's bone or weighted to several bones.
+class MeshAttachment : public VertexAttachment {
+public:
+    // deformSource: the mesh whose deform keys apply to this one (null for a plain mesh).
     MeshAttachment(std::string name, std::string path, Color4F color, std::shared_ptr<const MeshShape> shape,
-                   const RegionPlacement& region, const MeshAttachment* deformSource);
+                   const RegionPlacement& region, const VertexAttachment* deformSource);
 
     const std::string& path() const { return path_; }
     Color4F color() const { return color_; }
     const MeshShape& shape() const { return *shape_; }
+    const VertexSet& vertexSet() const override { return *shape_; }
     const std::shared_ptr<const MeshShape>& sharedShape() const { return shape_; }
     const RegionPlacement& region() const { return region_; }
-    // The mesh whose deform keys this one follows; never null.
-    const MeshAttachment* deformSource() const { return deformSource_; }
 
 private:
     std::string path_;
     Color4F color_;
     std::shared_ptr<const MeshShape> shape_;
     RegionPlacement region_;
-    const MeshAttachment* deformSource_;
+};
+
+// A polygon that draws nothing: a bounding box (hit area) or a clipping polygon. A clipping polygon
+// clips every slot drawn after its own up to and including `endSlot` (-1: to the last slot).
+class PolygonAttachment : public VertexAttachment {
+public:
+    PolygonAttachment(AttachmentType type, std::string name, VertexSet vertices, int endSlot = -1)
+        : VertexAttachment(type, std::move(name), nullptr),
+          vertices_(std::move(vertices)),
+          endSlot_(endSlot) {}
+    const VertexSet& vertexSet() const override { return vertices_; }
+    int endSlot() const { return endSlot_; }
+
+private:
+    VertexSet vertices_;
+    int endSlot_;
+};
+
+// A cubic bezier spline that path constraints lay bones along. The vertices run control point, point,
+// control point per curve point (in, point, out), 3 per point; `lengths` holds the length of the path
+// up to the end of each curve, skeleton units.
+class PathAttachment : public VertexAttachment {
+public:
+    PathAttachment(std::string name, VertexSet vertices, bool closed, bool constantSpeed,
+                   std::vector<float> lengths)
+        : VertexAttachment(AttachmentType::Path, std::move(name), nullptr),
+          vertices_(std::move(vertices)),
+          closed_(closed),
+          constantSpeed_(constantSpeed),
+          lengths_(std::move(lengths)) {}
+    const VertexSet& vertexSet() const override { return vertices_; }
+    bool closed() const { return closed_; }
+    // True: bones are spaced by distance along the path; false: by the curves' own parameter.
+    bool constantSpeed() const { return constantSpeed_; }
+    const std::vector<float>& lengths() const { return lengths_; }
+
+private:
+    VertexSet vertices_;
+    bool closed_, constantSpeed_;
+    std::vector<float> lengths_;
 };
 
 // Attachments by slot and key. Lookups go to the active skin first, then the default skin.
@@ -199,6 +259,54 @@ private:
     std::unordered_map<Key, const Attachment*, KeyHash, KeyEqual> entries_;
 };
 
+// --- constraints. Each has an `order`: all constraints of a skeleton run in ascending order, each
+// after the bones it reads and before the bones below the ones it moves (see Skeleton).
+
+// Turns one bone, or a parent and child, so that the end points at (reaches for) the target bone.
+struct IkConstraintData {
+    std::string name;
+    int order = 0;
+    std::vector<int> bones;  // one bone, or a parent and its child
+    int target = 0;
+    float mix = 1;          // 0 leaves the pose, 1 applies the constraint fully
+    float softness = 0;     // skeleton units before full reach where a two-bone chain starts to slow
+    int bendDirection = 1;  // 1: the child turns counter-clockwise from its parent, -1: clockwise
+    bool compress = false;  // one bone: shrink along x to end at a nearer target
+    bool stretch = false;   // grow along x to reach a farther target
+    bool uniform = false;   // compress and stretch scale y as well
+};
+
+// Moves bones toward the world (or local) transform of a target bone, per component by its mix.
+struct TransformConstraintData {
+    std::string name;
+    int order = 0;
+    std::vector<int> bones;
+    int target = 0;
+    float rotateMix = 1, translateMix = 1, scaleMix = 1, shearMix = 1;
+    float offsetRotation = 0, offsetX = 0, offsetY = 0, offsetScaleX = 0, offsetScaleY = 0, offsetShearY = 0;
+    bool relative = false;  // add the target's transform to the bone's instead of moving toward it
+    bool local = false;     // work on local transforms instead of world transforms
+};
+
+enum class PathPositionMode { Fixed, Percent };
+enum class PathSpacingMode { Length, Fixed, Percent };
+enum class PathRotateMode { Tangent, Chain, ChainScale };
+
+// Lays bones along the path attachment shown in the target slot.
+struct PathConstraintData {
+    std::string name;
+    int order = 0;
+    std::vector<int> bones;
+    int targetSlot = 0;
+    PathPositionMode positionMode = PathPositionMode::Percent;
+    PathSpacingMode spacingMode = PathSpacingMode::Length;
+    PathRotateMode rotateMode = PathRotateMode::Tangent;
+    float offsetRotation = 0;  // degrees
+    float position = 0;        // skeleton units (fixed) or a fraction of the path (percent)
+    float spacing = 0;         // skeleton units (length, fixed) or a fraction of the path (percent)
+    float rotateMix = 1, translateMix = 1;
+};
+
 // The whole setup of one skeleton file. Built by the JSON reader through the add functions; shared
 // const afterwards.
 class SkeletonData {
@@ -213,6 +321,11 @@ public:
     const std::vector<SlotData>& slots() const { return slots_; }
     const std::vector<std::unique_ptr<Skin>>& skins() const { return skins_; }
     const std::vector<EventData>& events() const { return events_; }
+    const std::vector<IkConstraintData>& ikConstraints() const { return ikConstraints_; }
+    const std::vector<TransformConstraintData>& transformConstraints() const { return transformConstraints_; }
+    const std::vector<PathConstraintData>& pathConstraints() const { return pathConstraints_; }
+    // What the reader read but does not apply ("2 physics constraints"), empty when it applies everything.
+    const std::string& notApplied() const { return notApplied_; }
     // Animations in file order.
     const std::vector<std::unique_ptr<Animation>>& animations() const { return animations_; }
     // Setup-pose bounding box as the editor stored it (zero when absent).
@@ -241,6 +354,16 @@ public:
     // Appends a bone; its index and parent must already be valid (parent < index).
     void addBone(BoneData bone) { bones_.push_back(std::move(bone)); }
     void addSlot(SlotData slot) { slots_.push_back(std::move(slot)); }
+    // Constraints name bones and slots by valid index; bones of an IK constraint are one bone or a
+    // parent and its child.
+    void addIkConstraint(IkConstraintData constraint) { ikConstraints_.push_back(std::move(constraint)); }
+    void addTransformConstraint(TransformConstraintData constraint) {
+        transformConstraints_.push_back(std::move(constraint));
+    }
+    void addPathConstraint(PathConstraintData constraint) {
+        pathConstraints_.push_back(std::move(constraint));
+    }
+    void setNotApplied(std::string description) { notApplied_ = std::move(description); }
     // Appends a skin; the one named "default" becomes the default skin. Returns it.
     Skin& addSkin(std::string name);
     // Events must all be added before animations refer to them (keys point into the list).
@@ -258,6 +381,10 @@ private:
     std::vector<bool> pagesPremultiplied_;
     std::vector<BoneData> bones_;
     std::vector<SlotData> slots_;
+    std::vector<IkConstraintData> ikConstraints_;
+    std::vector<TransformConstraintData> transformConstraints_;
+    std::vector<PathConstraintData> pathConstraints_;
+    std::string notApplied_;
     std::vector<std::unique_ptr<Skin>> skins_;
     const Skin* defaultSkin_ = nullptr;
     std::vector<EventData> events_;

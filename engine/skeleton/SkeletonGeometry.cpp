@@ -13,39 +13,6 @@ uint8_t toByte(float channel) {
     return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-void meshWorldVertices(const Slot& slot, const MeshAttachment& mesh, const std::vector<Bone>& bones,
-                       std::vector<float>& out) {
-    const MeshShape& shape = mesh.shape();
-    const std::vector<float>& deform = slot.deform();
-    const bool deformed = deform.size() == shape.deformLength();
-    out.resize(shape.vertexCount() * 2);
-    if (!shape.weighted()) {
-        const Bone& bone = slot.bone();
-        for (size_t i = 0; i < shape.vertexCount(); ++i) {
-            float x = shape.vertices[2 * i], y = shape.vertices[2 * i + 1];
-            if (deformed) x += deform[2 * i], y += deform[2 * i + 1];
-            const Vec2 world = bone.localToWorld({x, y});
-            out[2 * i] = world.x;
-            out[2 * i + 1] = world.y;
-        }
-        return;
-    }
-    size_t entry = 0;
-    for (size_t i = 0; i < shape.vertexCount(); ++i) {
-        float worldX = 0, worldY = 0;
-        for (uint16_t k = 0; k < shape.weightCounts[i]; ++k, ++entry) {
-            const Bone& bone = bones[static_cast<size_t>(shape.bones[entry])];
-            float x = shape.vertices[2 * entry], y = shape.vertices[2 * entry + 1];
-            if (deformed) x += deform[2 * entry], y += deform[2 * entry + 1];
-            const Vec2 world = bone.localToWorld({x, y});
-            worldX += world.x * shape.weights[entry];
-            worldY += world.y * shape.weights[entry];
-        }
-        out[2 * i] = worldX;
-        out[2 * i + 1] = worldY;
-    }
-}
-
 // Starts a new run unless the last one has the same page and blend and room for `vertexCount` more.
 SkeletonDrawRun& runFor(SkeletonGeometry& out, int page, SlotBlend blend, size_t vertexCount) {
     if (!out.runs.empty()) {
@@ -77,7 +44,7 @@ void attachmentWorldVertices(const Slot& slot, const std::vector<Bone>& bones, s
             out[2 * i + 1] = world.y;
         }
     } else if (attachment->type() == AttachmentType::Mesh) {
-        meshWorldVertices(slot, *static_cast<const MeshAttachment*>(attachment), bones, out);
+        computeWorldVertices(slot, *static_cast<const MeshAttachment*>(attachment), bones, out);
     }
 }
 
@@ -119,7 +86,7 @@ void buildSkeletonGeometry(const Skeleton& skeleton, Color4F tint, SkeletonGeome
         }
         const MeshShape& shape = mesh->shape();
         if (shape.triangles.empty()) continue;
-        meshWorldVertices(slot, *mesh, skeleton.bones(), world);
+        computeWorldVertices(slot, *mesh, skeleton.bones(), world);
         SkeletonDrawRun& run = runFor(out, placement.page, slot.data().blend, shape.vertexCount());
         const uint32_t base = run.vertexCount;
         for (size_t i = 0; i < shape.vertexCount(); ++i) {

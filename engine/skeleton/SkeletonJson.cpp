@@ -129,6 +129,20 @@ private:
     bool readAttachment(Skin& skin, int slot, const std::string& key, const Value& map);
     bool readRegion(const std::string& name, const Value& map, const Attachment*& out);
     bool readMeshShape(const Value& map, MeshShape& shape);
+    // Plain (2 per vertex) or weighted vertex values.
+    bool readVertices(const Value& array, size_t vertexCount, VertexSet& out);
+    // "vertexCount" and "vertices" of a bounding box, clipping polygon or path.
+    bool readPolygon(const Value& map, VertexSet& out);
+    bool readPathAttachment(const std::string& name, const Value& map, const Attachment*& out);
+    bool readConstraintBones(const Value& map, std::vector<int>& bones);
+    bool readIk(const Value& map);
+    bool readTransform(const Value& map);
+    bool readPath(const Value& map);
+    int findConstraint(std::string_view kind, std::string_view name) const;
+    bool readConstraintTimelines(std::string_view kind, const Value& map,
+                                 std::vector<std::unique_ptr<Timeline>>& out);
+    bool readConstraintKeys(ConstraintTimeline::Kind kind, int constraint, const Value& keys,
+                            std::vector<std::unique_ptr<Timeline>>& out);
     bool placeRegion(const std::string& path, RegionPlacement& placement);
     bool resolveLinkedMeshes();
     bool readAnimations(const Value& root);
@@ -293,6 +307,7 @@ std::shared_ptr<const SkeletonData> JsonReader::read(std::string_view json, std:
         return nullptr;
     }
     if (!skipped_.counts.empty()) {
+        data_->setNotApplied(skipped_.describe());
         log("%.*s: not applied: %s", static_cast<int>(fileName_.size()), fileName_.data(),
             skipped_.describe().c_str());
     }
@@ -422,9 +437,150 @@ bool JsonReader::readConstraints(const Value& root) {
         if (member == root.MemberEnd()) continue;
         Place place(*this, kind);
         if (!member->value.IsArray()) return fail("not an array");
-        skipped_.add(std::string(kind) + " constraints", static_cast<int>(member->value.Size()));
+        const std::string_view name = kind;
+        if (name == "physics") {
+            skipped_.add("physics constraints", static_cast<int>(member->value.Size()));
+            continue;
+        }
+        for (rapidjson::SizeType i = 0; i < member->value.Size(); ++i) {
+            Place at(*this, i);
+            const Value& map = member->value[i];
+            if (!map.IsObject()) return fail("not an object");
+            const bool ok = name == "ik"          ? readIk(map)
+                            : name == "transform" ? readTransform(map)
+                                                  : readPath(map);
+            if (!ok) return false;
+        }
     }
     return true;
+}
+
+bool JsonReader::readConstraintBones(const Value& map, std::vector<int>& bones) {
+    const auto member = map.FindMember("bones");
+    if (member == map.MemberEnd() || !member->value.IsArray()) return fail("no 'bones' array");
+    for (const Value& name : member->value.GetArray()) {
+        if (!name.IsString()) return fail("not a bone name");
+        const int bone = data_->findBone(text(name));
+        if (bone < 0) return fail("unknown bone '" + std::string(text(name)) + "'");
+        bones.push_back(bone);
+    }
+    if (bones.empty()) return fail("no bones");
+    return true;
+}
+
+bool JsonReader::readIk(const Value& map) {
+    IkConstraintData ik;
+    std::optional<std::string_view> name, target;
+    bool bendPositive = true;
+    if (!getString(map, "name", name) || !getString(map, "target", target) ||
+        !getInt(map, "order", 0, ik.order) || !getFloat(map, "mix", 1, ik.mix) ||
+        !getFloat(map, "softness", 0, ik.softness) || !getBool(map, "bendPositive", true, bendPositive) ||
+        !getBool(map, "compress", false, ik.compress) || !getBool(map, "stretch", false, ik.stretch) ||
+        !getBool(map, "uniform", false, ik.uniform) || !readConstraintBones(map, ik.bones)) {
+        return false;
+    }
+    if (!name) return fail("no name");
+    if (findConstraint("ik", *name) >= 0)
+        return fail("ik constraint '" + std::string(*name) + "' appears twice");
+    ik.name = *name;
+    if (!target) return fail("no target");
+    ik.target = data_->findBone(*target);
+    if (ik.target < 0) return fail("unknown target bone '" + std::string(*target) + "'");
+    if (ik.bones.size() > 2) return fail("an ik constraint moves one or two bones");
+    if (ik.bones.size() == 2 && data_->bones()[static_cast<size_t>(ik.bones[1])].parent != ik.bones[0])
+        return fail("the second ik bone is not a child of the first");
+    ik.softness *= scale_;
+    ik.bendDirection = bendPositive ? 1 : -1;
+    data_->addIkConstraint(std::move(ik));
+    return true;
+}
+
+bool JsonReader::readTransform(const Value& map) {
+    TransformConstraintData t;
+    std::optional<std::string_view> name, target;
+    if (!getString(map, "name", name) || !getString(map, "target", target) ||
+        !getInt(map, "order", 0, t.order) || !getFloat(map, "rotateMix", 1, t.rotateMix) ||
+        !getFloat(map, "translateMix", 1, t.translateMix) || !getFloat(map, "scaleMix", 1, t.scaleMix) ||
+        !getFloat(map, "shearMix", 1, t.shearMix) || !getFloat(map, "rotation", 0, t.offsetRotation) ||
+        !getFloat(map, "x", 0, t.offsetX) || !getFloat(map, "y", 0, t.offsetY) ||
+        !getFloat(map, "scaleX", 0, t.offsetScaleX) || !getFloat(map, "scaleY", 0, t.offsetScaleY) ||
+        !getFloat(map, "shearY", 0, t.offsetShearY) || !getBool(map, "relative", false, t.relative) ||
+        !getBool(map, "local", false, t.local) || !readConstraintBones(map, t.bones)) {
+        return false;
+    }
+    if (!name) return fail("no name");
+    if (findConstraint("transform", *name) >= 0)
+        return fail("transform constraint '" + std::string(*name) + "' appears twice");
+    t.name = *name;
+    if (!target) return fail("no target");
+    t.target = data_->findBone(*target);
+    if (t.target < 0) return fail("unknown target bone '" + std::string(*target) + "'");
+    t.offsetX *= scale_;
+    t.offsetY *= scale_;
+    data_->addTransformConstraint(std::move(t));
+    return true;
+}
+
+bool JsonReader::readPath(const Value& map) {
+    PathConstraintData path;
+    std::optional<std::string_view> name, target, positionMode, spacingMode, rotateMode;
+    if (!getString(map, "name", name) || !getString(map, "target", target) ||
+        !getInt(map, "order", 0, path.order) || !getString(map, "positionMode", positionMode) ||
+        !getString(map, "spacingMode", spacingMode) || !getString(map, "rotateMode", rotateMode) ||
+        !getFloat(map, "rotation", 0, path.offsetRotation) || !getFloat(map, "position", 0, path.position) ||
+        !getFloat(map, "spacing", 0, path.spacing) || !getFloat(map, "rotateMix", 1, path.rotateMix) ||
+        !getFloat(map, "translateMix", 1, path.translateMix) || !readConstraintBones(map, path.bones)) {
+        return false;
+    }
+    if (!name) return fail("no name");
+    if (findConstraint("path", *name) >= 0)
+        return fail("path constraint '" + std::string(*name) + "' appears twice");
+    path.name = *name;
+    if (!target) return fail("no target");
+    path.targetSlot = data_->findSlot(*target);
+    if (path.targetSlot < 0) return fail("unknown target slot '" + std::string(*target) + "'");
+    if (positionMode) {
+        if (*positionMode == "fixed") {
+            path.positionMode = PathPositionMode::Fixed;
+        } else if (*positionMode != "percent") {
+            return fail("unknown position mode '" + std::string(*positionMode) + "'");
+        }
+    }
+    if (spacingMode) {
+        if (*spacingMode == "fixed") {
+            path.spacingMode = PathSpacingMode::Fixed;
+        } else if (*spacingMode == "percent") {
+            path.spacingMode = PathSpacingMode::Percent;
+        } else if (*spacingMode != "length") {
+            return fail("unknown spacing mode '" + std::string(*spacingMode) + "'");
+        }
+    }
+    if (rotateMode) {
+        if (*rotateMode == "chain") {
+            path.rotateMode = PathRotateMode::Chain;
+        } else if (*rotateMode == "chainScale") {
+            path.rotateMode = PathRotateMode::ChainScale;
+        } else if (*rotateMode != "tangent") {
+            return fail("unknown rotate mode '" + std::string(*rotateMode) + "'");
+        }
+    }
+    if (path.positionMode == PathPositionMode::Fixed) path.position *= scale_;
+    if (path.spacingMode != PathSpacingMode::Percent) path.spacing *= scale_;
+    data_->addPathConstraint(std::move(path));
+    skipped_.add("path constraints");  // read and ordered, not yet solved
+    return true;
+}
+
+int JsonReader::findConstraint(std::string_view kind, std::string_view name) const {
+    const auto find = [&](const auto& list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].name == name) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    if (kind == "ik") return find(data_->ikConstraints());
+    if (kind == "transform") return find(data_->transformConstraints());
+    return find(data_->pathConstraints());
 }
 
 bool JsonReader::readEvents(const Value& root) {
@@ -564,14 +720,26 @@ bool JsonReader::readAttachment(Skin& skin, int slot, const std::string& key, co
         linkedMeshes_.push_back(std::move(pending));
         return true;
     } else if (type == "boundingbox") {
-        attachment = data_->keepAttachment(std::make_unique<Attachment>(AttachmentType::BoundingBox, name));
+        VertexSet vertices;
+        if (!readPolygon(map, vertices)) return false;
+        attachment = data_->keepAttachment(
+            std::make_unique<PolygonAttachment>(AttachmentType::BoundingBox, name, std::move(vertices)));
     } else if (type == "path") {
-        attachment = data_->keepAttachment(std::make_unique<Attachment>(AttachmentType::Path, name));
+        if (!readPathAttachment(name, map, attachment)) return false;
     } else if (type == "point") {
         attachment = data_->keepAttachment(std::make_unique<Attachment>(AttachmentType::Point, name));
     } else if (type == "clipping") {
-        skipped_.add("clipping attachments");
-        attachment = data_->keepAttachment(std::make_unique<Attachment>(AttachmentType::Clipping, name));
+        VertexSet vertices;
+        std::optional<std::string_view> end;
+        if (!readPolygon(map, vertices) || !getString(map, "end", end)) return false;
+        int endSlot = -1;
+        if (end) {
+            endSlot = data_->findSlot(*end);
+            if (endSlot < 0) return fail("unknown end slot '" + std::string(*end) + "'");
+        }
+        attachment = data_->keepAttachment(std::make_unique<PolygonAttachment>(AttachmentType::Clipping, name,
+                                                                               std::move(vertices), endSlot));
+        skipped_.add("clipping attachments");  // read and deformed, they do not clip yet
     } else {
         return fail("unknown attachment type '" + std::string(type) + "'");
     }
@@ -630,49 +798,89 @@ bool JsonReader::readMeshShape(const Value& map, MeshShape& shape) {
         }
         shape.triangles.push_back(static_cast<uint16_t>(index));
     }
-    const auto& vertexArray = vertices->value.GetArray();
-    if (vertexArray.Size() < uvArray.Size()) return fail("fewer vertex values than uvs");
-    std::vector<float> values;
-    values.reserve(vertexArray.Size());
-    for (const Value& value : vertexArray) {
-        float number;
-        if (!asFloat(value, number)) return fail("a vertex value is not a number");
-        values.push_back(number);
-    }
-    if (values.size() == uvArray.Size()) {
-        for (float& value : values) value *= scale_;
-        shape.vertices = std::move(values);
-    } else {
-        // Weighted: per vertex a bone count, then (bone, x, y, weight) per bone.
-        const size_t boneCount = data_->bones().size();
-        size_t i = 0;
-        for (size_t vertex = 0; vertex < vertexCount; ++vertex) {
-            if (i >= values.size()) return fail("weighted vertices end early");
-            const float count = values[i++];
-            if (count < 0 || count > static_cast<float>(boneCount) || count != std::floor(count) ||
-                values.size() - i < static_cast<size_t>(count) * 4) {
-                return fail("bad weighted vertex");
-            }
-            shape.weightCounts.push_back(static_cast<uint16_t>(count));
-            for (int k = 0; k < static_cast<int>(count); ++k, i += 4) {
-                const float bone = values[i];
-                if (bone < 0 || bone >= static_cast<float>(boneCount) || bone != std::floor(bone)) {
-                    return fail("weighted vertex names an unknown bone");
-                }
-                shape.bones.push_back(static_cast<int>(bone));
-                shape.vertices.push_back(values[i + 1] * scale_);
-                shape.vertices.push_back(values[i + 2] * scale_);
-                shape.weights.push_back(values[i + 3]);
-            }
-        }
-        if (i != values.size()) return fail("weighted vertices do not match the uvs");
-    }
+    if (!readVertices(vertices->value, vertexCount, shape)) return false;
     if (!getInt(map, "hull", 0, shape.hullLength) || !getFloat(map, "width", 0, shape.width) ||
         !getFloat(map, "height", 0, shape.height)) {
         return false;
     }
     shape.width *= scale_;
     shape.height *= scale_;
+    return true;
+}
+
+bool JsonReader::readVertices(const Value& array, size_t vertexCount, VertexSet& out) {
+    if (!array.IsArray()) return fail("'vertices' is not an array");
+    if (array.Size() < vertexCount * 2) return fail("fewer vertex values than vertices");
+    std::vector<float> values;
+    values.reserve(array.Size());
+    for (const Value& value : array.GetArray()) {
+        float number;
+        if (!asFloat(value, number)) return fail("a vertex value is not a number");
+        values.push_back(number);
+    }
+    if (values.size() == vertexCount * 2) {
+        for (float& value : values) value *= scale_;
+        out.vertices = std::move(values);
+        return true;
+    }
+    // Weighted: per vertex a bone count, then (bone, x, y, weight) per bone.
+    const size_t boneCount = data_->bones().size();
+    size_t i = 0;
+    for (size_t vertex = 0; vertex < vertexCount; ++vertex) {
+        if (i >= values.size()) return fail("weighted vertices end early");
+        const float count = values[i++];
+        if (count < 0 || count > static_cast<float>(boneCount) || count != std::floor(count) ||
+            values.size() - i < static_cast<size_t>(count) * 4) {
+            return fail("bad weighted vertex");
+        }
+        out.weightCounts.push_back(static_cast<uint16_t>(count));
+        for (int k = 0; k < static_cast<int>(count); ++k, i += 4) {
+            const float bone = values[i];
+            if (bone < 0 || bone >= static_cast<float>(boneCount) || bone != std::floor(bone)) {
+                return fail("weighted vertex names an unknown bone");
+            }
+            out.bones.push_back(static_cast<int>(bone));
+            out.vertices.push_back(values[i + 1] * scale_);
+            out.vertices.push_back(values[i + 2] * scale_);
+            out.weights.push_back(values[i + 3]);
+        }
+    }
+    if (i != values.size()) return fail("weighted vertices do not match the vertex count");
+    return true;
+}
+
+bool JsonReader::readPolygon(const Value& map, VertexSet& out) {
+    int vertexCount = 0;
+    if (!getInt(map, "vertexCount", 0, vertexCount)) return false;
+    if (vertexCount < 0 || vertexCount > 65535) return fail("bad 'vertexCount'");
+    const auto vertices = map.FindMember("vertices");
+    if (vertices == map.MemberEnd()) return fail("no 'vertices'");
+    return readVertices(vertices->value, static_cast<size_t>(vertexCount), out);
+}
+
+bool JsonReader::readPathAttachment(const std::string& name, const Value& map, const Attachment*& out) {
+    VertexSet vertices;
+    bool closed = false, constantSpeed = true;
+    if (!readPolygon(map, vertices) || !getBool(map, "closed", false, closed) ||
+        !getBool(map, "constantSpeed", true, constantSpeed)) {
+        return false;
+    }
+    // Control point, point, control point per path point; one length per curve.
+    const size_t points = vertices.vertexCount() / 3;
+    if (points == 0 || vertices.vertexCount() % 3 != 0) return fail("path vertices are not in threes");
+    const size_t curves = closed ? points : points - 1;
+    std::vector<float> lengths;
+    const auto lengthsMember = map.FindMember("lengths");
+    if (lengthsMember == map.MemberEnd() || !lengthsMember->value.IsArray())
+        return fail("path without 'lengths' array");
+    for (const Value& value : lengthsMember->value.GetArray()) {
+        float length;
+        if (!asFloat(value, length) || length < 0) return fail("a path length is not a number 0 or more");
+        lengths.push_back(length * scale_);
+    }
+    if (lengths.size() != curves) return fail("path lengths do not match its curves");
+    out = data_->keepAttachment(std::make_unique<PathAttachment>(name, std::move(vertices), closed,
+                                                                 constantSpeed, std::move(lengths)));
     return true;
 }
 
@@ -832,7 +1040,9 @@ bool JsonReader::readAnimation(const std::string& name, const Value& map) {
             ok = readDrawOrder(value, timelines);
         } else if (kind == "events") {
             ok = readEventKeys(value, timelines);
-        } else if (kind == "ik" || kind == "transform" || kind == "path" || kind == "physics") {
+        } else if (kind == "ik" || kind == "transform" || kind == "path") {
+            ok = value.IsObject() ? readConstraintTimelines(kind, value, timelines) : fail("not an object");
+        } else if (kind == "physics") {
             ok = skippedLastTime(value, 2, lastTime);
             if (ok)
                 skipped_.add(std::string(kind) + " timelines",
@@ -1002,14 +1212,16 @@ bool JsonReader::readDeformTimelines(const Value& skins, bool nested,
                 const Value& keys = *keysValue;
                 const Attachment* attachment = skin->find(slot, attachmentName);
                 if (!attachment) return fail("unknown attachment '" + attachmentName + "'");
-                if (attachment->type() != AttachmentType::Mesh)
-                    return fail("deform of an attachment that is not a mesh");
-                const auto* mesh = static_cast<const MeshAttachment*>(attachment);
                 std::vector<float> times;
                 if (!readTimes(keys, times)) return false;
+                const VertexAttachment* vertexAttachment = attachment->asVertexAttachment();
+                if (!vertexAttachment) {  // a region or point has no vertices to move
+                    skipped_.add("deform timelines of attachments without vertices");
+                    continue;
+                }
                 if (times.empty()) continue;
-                const size_t length = mesh->shape().deformLength();
-                auto timeline = std::make_unique<DeformTimeline>(slot, mesh, times.size());
+                const size_t length = vertexAttachment->vertexSet().deformLength();
+                auto timeline = std::make_unique<DeformTimeline>(slot, vertexAttachment, times.size());
                 for (size_t i = 0; i < times.size(); ++i) {
                     Place key(*this, i);
                     const Value& map = keys[static_cast<rapidjson::SizeType>(i)];
@@ -1021,7 +1233,7 @@ bool JsonReader::readDeformTimelines(const Value& skins, bool nested,
                         if (!vertices->value.IsArray()) return fail("'vertices' is not an array");
                         if (start < 0 || static_cast<size_t>(start) > length ||
                             vertices->value.Size() > length - static_cast<size_t>(start)) {
-                            return fail("deform runs past the mesh's vertices");
+                            return fail("deform runs past the attachment's vertices");
                         }
                         offsets.reserve(vertices->value.Size());
                         for (const Value& value : vertices->value.GetArray()) {
@@ -1044,6 +1256,106 @@ bool JsonReader::readDeformTimelines(const Value& skins, bool nested,
             }
         }
     }
+    return true;
+}
+
+bool JsonReader::readConstraintTimelines(std::string_view kind, const Value& map,
+                                         std::vector<std::unique_ptr<Timeline>>& out) {
+    using Kind = ConstraintTimeline::Kind;
+    for (const auto& entry : map.GetObject()) {
+        const std::string name(text(entry.name));
+        Place place(*this, name);
+        const int constraint = findConstraint(kind, name);
+        if (constraint < 0) return fail("unknown " + std::string(kind) + " constraint '" + name + "'");
+        if (kind != "path") {
+            if (!readConstraintKeys(kind == "ik" ? Kind::Ik : Kind::Transform, constraint, entry.value, out))
+                return false;
+            continue;
+        }
+        if (!entry.value.IsObject()) return fail("not an object");
+        for (const auto& timeline : entry.value.GetObject()) {
+            const std::string_view type = text(timeline.name);
+            Place at(*this, type);
+            if (type == "position" || type == "spacing" || type == "mix") {
+                const Kind pathKind = type == "position"  ? Kind::PathPosition
+                                      : type == "spacing" ? Kind::PathSpacing
+                                                          : Kind::PathMix;
+                if (!readConstraintKeys(pathKind, constraint, timeline.value, out)) return false;
+            } else {
+                float ignored = 0;
+                if (!skippedLastTime(timeline.value, 0, ignored)) return false;
+                skipped_.add("unknown path timelines");
+            }
+        }
+    }
+    return true;
+}
+
+bool JsonReader::readConstraintKeys(ConstraintTimeline::Kind kind, int constraint, const Value& keys,
+                                    std::vector<std::unique_ptr<Timeline>>& out) {
+    using Kind = ConstraintTimeline::Kind;
+    std::vector<float> times;
+    if (!readTimes(keys, times)) return false;
+    if (times.empty()) return true;
+    struct Field {
+        const char* name;
+        float fallback;
+    };
+    // Path position and spacing are in skeleton units unless the constraint measures them in fractions.
+    float unit = 1;
+    const Field* fields = nullptr;
+    static constexpr Field kIk[] = {{"mix", 1}, {"softness", 0}};
+    static constexpr Field kTransform[] = {
+        {"rotateMix", 1}, {"translateMix", 1}, {"scaleMix", 1}, {"shearMix", 1}};
+    static constexpr Field kPosition[] = {{"position", 0}};
+    static constexpr Field kSpacing[] = {{"spacing", 0}};
+    static constexpr Field kPathMix[] = {{"rotateMix", 1}, {"translateMix", 1}};
+    const auto* path =
+        kind >= Kind::PathPosition ? &data_->pathConstraints()[static_cast<size_t>(constraint)] : nullptr;
+    switch (kind) {
+        case Kind::Ik:
+            fields = kIk;
+            break;
+        case Kind::Transform:
+            fields = kTransform;
+            break;
+        case Kind::PathPosition:
+            fields = kPosition;
+            if (path->positionMode == PathPositionMode::Fixed) unit = scale_;
+            break;
+        case Kind::PathSpacing:
+            fields = kSpacing;
+            if (path->spacingMode != PathSpacingMode::Percent) unit = scale_;
+            break;
+        case Kind::PathMix:
+            fields = kPathMix;
+            break;
+    }
+    const size_t count = ConstraintTimeline::valueCount(kind);
+    auto timeline = std::make_unique<ConstraintTimeline>(kind, constraint, times.size());
+    std::vector<float> firstValues(times.size());
+    for (size_t i = 0; i < times.size(); ++i) {
+        Place at(*this, i);
+        const Value& map = keys[static_cast<rapidjson::SizeType>(i)];
+        float values[4] = {0, 0, 0, 0};
+        for (size_t k = 0; k < count; ++k) {
+            if (!getFloat(map, fields[k].name, fields[k].fallback, values[k])) return false;
+        }
+        values[0] *= unit;
+        if (kind == Kind::Ik) values[1] *= scale_;
+        IkSwitches switches;
+        bool bendPositive = true;
+        if (kind == Kind::Ik && (!getBool(map, "bendPositive", true, bendPositive) ||
+                                 !getBool(map, "compress", false, switches.compress) ||
+                                 !getBool(map, "stretch", false, switches.stretch))) {
+            return false;
+        }
+        switches.bendDirection = bendPositive ? 1 : -1;
+        timeline->setFrame(i, times[i], values, switches);
+        firstValues[i] = values[0];
+    }
+    if (!readCurves(keys, times, firstValues, timeline->curves())) return false;
+    out.push_back(std::move(timeline));
     return true;
 }
 

@@ -1,7 +1,9 @@
 // Depends on: store/KeyValueStore, store/StoreFile, log, context (trace).
 #include "engine/store/KeyValueStore.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/context/Context.h"
@@ -34,6 +36,14 @@ std::string printable(std::string_view text) {
                                            : formatString("\\x%02x", static_cast<unsigned>(byte));
     }
     return out;
+}
+
+// Same type and the same bits (so that -0.0 replaces 0.0, and a NaN the same NaN is no change).
+bool sameStoredValue(const StoreValue& stored, const StoreValue& value) {
+    if (stored.index() != value.index()) return false;
+    if (const float* real = std::get_if<float>(&value))
+        return std::bit_cast<uint32_t>(*real) == std::bit_cast<uint32_t>(std::get<float>(stored));
+    return stored == value;
 }
 
 int truncateToInt(float value) {
@@ -135,6 +145,8 @@ void KeyValueStore::set(std::string_view key, StoreValue value) {
         return;
     }
     if (Trace* trace = Context::listeningTrace()) trace->record(describeSet(key, value));
+    auto it = entries_.find(key);
+    if (it != entries_.end() && sameStoredValue(it->second, value)) return;
     entries_.insert_or_assign(std::string(key), std::move(value));
     dirty_ = true;
 }
@@ -156,6 +168,11 @@ bool KeyValueStore::flush() {
     if (!persistent_) {
         trace("store flush failed");
         return false;
+    }
+    // The file already holds every value: it is as durable as a new copy would be.
+    if (!dirty_) {
+        trace("store flush");
+        return true;
     }
     std::string error;
     if (!replaceFileAtomically(path_, writeStorePlist(entries_), &error)) {

@@ -8,7 +8,9 @@
 // - A key or string that the file cannot hold exactly (see isStorableText) is not set: one log line, and
 //   the old value stays. Everything that is set reads back byte for byte after a reopen.
 // - flush() writes everything at once and never leaves a half-written file: a crash at any moment
-//   leaves either the previous file or the new one.
+//   leaves either the previous file or the new one. It costs one atomic replace (two syncs), and nothing
+//   when no value changed since the file was read or last written (a set to the value a key already
+//   holds is no change).
 // - A file whose content does not parse at start is logged, renamed to "<file>.corrupt" (".corrupt.2",
 //   ... never over another), and the store starts empty. A file that cannot be opened or read (no
 //   permission, a disk error, a folder in its place) is left where it is: logged, and the store starts

@@ -310,6 +310,37 @@ TEST_F(AudioEngineTest, BackgroundMusicLoopsPausesResumesAndEnds) {
     EXPECT_EQ(context_.trace().count("music resume"), 0u);
 }
 
+// Music streams (a slice at play, then what each block of the mix needs); the mix must be the very one of
+// the whole file decoded before it plays (a preloaded file is played from the cache), across the loop,
+// a pause and a replay, at each fixture's source rate, in frame-sized steps and in odd ones.
+TEST_F(AudioEngineTest, StreamedMusicMixesExactlyLikeTheWholeFileDecodedFirst) {
+    for (const std::string& file : {kMusic, kTone, kBeep}) {
+        for (const size_t step : {size_t{735}, size_t{1777}}) {
+            SCOPED_TRACE(file + " in steps of " + std::to_string(step));
+            const auto play = [&](bool decodedFirst) {
+                engine::AudioEngine audio(context_.files());
+                audio.setCapture(true);
+                if (decodedFirst) {
+                    EXPECT_TRUE(audio.preloadEffect(file));
+                }
+                EXPECT_TRUE(audio.playBackgroundMusic(file, true));
+                for (size_t played = 0; played < 4 * kRate; played += step) {
+                    if (played == 70 * step) audio.pauseBackgroundMusic();
+                    if (played == 80 * step) audio.resumeBackgroundMusic();
+                    if (played == 150 * step) audio.playBackgroundMusic(file, true);
+                    audio.advanceFrames(step);
+                }
+                return audio.capturedSamples();
+            };
+            const Samples whole = play(true);
+            const Samples streamed = play(false);
+            ASSERT_EQ(streamed.size(), whole.size());
+            EXPECT_TRUE(streamed == whole);
+            EXPECT_GT(rms(streamed, 0.0, 0.1), 0.05);
+        }
+    }
+}
+
 TEST_F(AudioEngineTest, StopAllEffectsStopsEveryEffectButNotTheMusic) {
     std::vector<unsigned> ids;
     const Samples mix = run(60, [&](engine::AudioEngine& audio, int frame) {

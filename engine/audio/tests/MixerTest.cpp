@@ -151,6 +151,49 @@ TEST(Mixer, SumIsClampedToFullScale) {
     EXPECT_EQ(leftAt(out, 0), 1.0f);
 }
 
+// A streamed sound that is not complete yet: the voice waits, silent, at the end of what is there, and
+// goes on from that very frame once more is appended; it ends only when the sound is complete.
+TEST(Mixer, AVoiceOfAnIncompleteSoundWaitsAtItsEndInsteadOfEnding) {
+    auto sound = std::make_shared<Sound>();
+    sound->samples = {1000, 2000};
+    sound->complete = false;
+    std::vector<Voice> voices{voiceOf(sound, true)};
+    auto out = mix(voices, 4);
+    EXPECT_EQ(leftAt(out, 1), 2000 * kScale);
+    EXPECT_EQ(leftAt(out, 2), 0.0f);
+    EXPECT_FALSE(voices[0].finished);
+    EXPECT_EQ(voices[0].position, 2.0);
+    sound->samples.push_back(3000);
+    sound->complete = true;
+    out = mix(voices, 2);
+    EXPECT_EQ(leftAt(out, 0), 3000 * kScale);
+    EXPECT_EQ(leftAt(out, 1), 1000 * kScale);  // complete now, so the loop wraps
+}
+
+// The resampler fed in pieces of any size gives exactly what it gives fed whole.
+TEST(Resampler, PiecesOfAnySizeGiveTheSameFramesAsTheWholeAtOnce) {
+    struct Case {
+        int channels, from, to;
+    };
+    for (const Case c : {Case{1, 8000, 44100}, Case{1, 22050, 44100}, Case{2, 48000, 44100},
+                         Case{2, 44100, 44100}, Case{1, 3, 1}}) {
+        std::vector<int16_t> source;
+        for (int i = 0; i < 20000 * c.channels; ++i)
+            source.push_back(static_cast<int16_t>((i * 7919) % 30011 - 15000));
+        const auto whole = engine::resampleLinear(source, c.channels, c.from, c.to);
+        for (const size_t piece : {size_t{1}, size_t{3}, size_t{1151}, size_t{8192}}) {
+            SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + " in pieces of " +
+                         std::to_string(piece));
+            engine::LinearResampler resampler(c.channels, c.from, c.to);
+            std::vector<int16_t> out;
+            for (size_t at = 0; at < source.size(); at += piece)
+                resampler.push(std::span(source).subspan(at, std::min(piece, source.size() - at)), out);
+            resampler.finish(out);
+            EXPECT_EQ(out, whole);
+        }
+    }
+}
+
 TEST(Resampler, KeepsLengthInProportionAndAConstantSignalConstant) {
     const std::vector<int16_t> constant(8000, 1234);
     const auto up = engine::resampleLinear(constant, 1, 8000, 44100);

@@ -39,6 +39,29 @@ TEST(Node, TransformsCombineAnchorScaleRotationAndMirroring) {
     EXPECT_FLOAT_EQ(box.getMaxY(), 10);
 }
 
+TEST(Node, TheWorldBoxAccountsForEveryAncestor) {
+    Harness harness;
+    Node* grandparent = Node::create();
+    grandparent->setPosition(100, 50);
+    grandparent->setScale(0.5f);
+    Node* parent = Node::create();
+    parent->setPosition(20, 0);
+    parent->setRotation(90);  // the child's +x points down
+    Node* child = Node::create();
+    child->setContentSize({40, 20});  // anchor (0, 0): the box starts at the position
+    child->setPosition(10, 0);
+    grandparent->addChild(parent);
+    parent->addChild(child);
+    // Parent space: x 10..50, y 0..20; turned and moved: x 20..40, y -50..-10; then halved and moved.
+    const Rect world = child->getWorldBoundingBox();
+    EXPECT_FLOAT_EQ(world.getMinX(), 110);
+    EXPECT_FLOAT_EQ(world.getMaxX(), 120);
+    EXPECT_FLOAT_EQ(world.getMinY(), 25);
+    EXPECT_FLOAT_EQ(world.getMaxY(), 45);
+    EXPECT_FLOAT_EQ(grandparent->getWorldBoundingBox().getMinX(), grandparent->getBoundingBox().getMinX())
+        << "a root's world box is its own box";
+}
+
 TEST(Node, AScaleOfZeroGivesNoHitInsteadOfNaN) {
     Harness harness;
     Node* node = Node::create();

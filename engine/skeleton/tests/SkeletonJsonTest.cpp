@@ -85,17 +85,24 @@ TEST(SkeletonJson, MeshesWeightedAndLinked) {
     EXPECT_EQ(data->animations()[0]->duration(), 1);
 }
 
-TEST(SkeletonJson, ConstraintsAreSkippedAndNamedOnceInTheLog) {
+TEST(SkeletonJson, ConstraintsAreReadAndWhatIsNotAppliedIsNamedOnceInTheLog) {
     testing::Harness harness;
     const char* json = R"({"bones": [{"name": "a"}, {"name": "b", "parent": "a"}],
-        "ik": [{"name": "reach", "bones": ["a", "b"], "target": "a"}],
-        "transform": [{"name": "t1"}, {"name": "t2"}],
+        "ik": [{"name": "reach", "bones": ["a", "b"], "target": "a", "bendPositive": false, "mix": 0.5}],
+        "transform": [{"name": "t1", "bones": ["b"], "target": "a", "x": 2, "local": true}],
+        "physics": [{"name": "p1"}],
         "animations": {"grab": {"ik": {"reach": [{"time": 3.5, "mix": 0}]}}}})";
-    auto data = readSkeletonJson(json, "ik.json", nullptr, 1);
+    auto data = readSkeletonJson(json, "ik.json", nullptr, 2);
     ASSERT_TRUE(data);
-    EXPECT_FLOAT_EQ(data->findAnimation("grab")->duration(), 3.5f);  // skipped keys still count
-    EXPECT_TRUE(harness.log().contains(
-        "ik.json: not applied: 1 ik constraints, 1 ik timelines, 2 transform constraints"));
+    EXPECT_FLOAT_EQ(data->findAnimation("grab")->duration(), 3.5f);
+    ASSERT_EQ(data->ikConstraints().size(), 1u);
+    EXPECT_EQ(data->ikConstraints()[0].bendDirection, -1);
+    EXPECT_EQ(data->ikConstraints()[0].mix, 0.5f);
+    ASSERT_EQ(data->transformConstraints().size(), 1u);
+    EXPECT_EQ(data->transformConstraints()[0].offsetX, 4.0f);  // lengths take the load scale
+    EXPECT_TRUE(data->transformConstraints()[0].local);
+    EXPECT_EQ(data->notApplied(), "1 physics constraints");
+    EXPECT_TRUE(harness.log().contains("ik.json: not applied: 1 physics constraints"));
     EXPECT_EQ(harness.log().count("ik.json"), 1u);
 }
 

@@ -1,6 +1,7 @@
 // marevelle-skel: the skeleton developer tool.
 //   marevelle-skel info SKELETON.json
-//       every animation as "name,duration", then the bone and slot counts
+//       every animation as "name,duration", then the bone and slot counts, then what is read but not
+//       applied (if anything)
 //   marevelle-skel render SKELETON.json ATLAS --anim NAME --time T --out FILE.png [--skin NAME]
 //       draws that pose headless into a PNG
 // Exit status 0 on success, 1 on a load or render failure, 2 on bad arguments.
@@ -39,6 +40,7 @@ int info(const std::string& jsonPath) {
         std::printf("%s,%f\n", animation->name().c_str(), static_cast<double>(animation->duration()));
     }
     std::printf("bones: %zu\nslots: %zu\n", data->bones().size(), data->slots().size());
+    if (!data->notApplied().empty()) std::printf("not applied: %s\n", data->notApplied().c_str());
     return 0;
 }
 

@@ -2,10 +2,13 @@
 // is bad.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -378,6 +381,55 @@ TEST_F(StoreTest, ALeftoverTemporaryFileFromACrashIsIgnored) {
     EXPECT_TRUE(store.flush());
     EXPECT_FALSE(fs::exists(path() + ".tmp"));
     EXPECT_EQ(errorCount(), 0u);
+}
+
+// A flush replaces the file (a new inode) only when a value changed since the file was read or written.
+TEST_F(StoreTest, AFlushRewritesTheFileOnlyWhenAValueChanged) {
+    const auto inode = [&] {
+        struct stat info {};
+        return ::stat(path().c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    {
+        KeyValueStore store(path());
+        store.setIntegerForKey("SpineResetData", 1000);
+        store.setFloatForKey("Scale_Ratio", 0.0f);
+        store.setStringForKey("1000", "");
+        ASSERT_TRUE(store.flush());
+    }
+    struct Case {
+        const char* what;
+        std::function<void(KeyValueStore&)> set;
+        bool rewrites;
+    };
+    const Case cases[] = {
+        {"nothing set", [](KeyValueStore&) {}, false},
+        {"the same integer", [](KeyValueStore& s) { s.setIntegerForKey("SpineResetData", 1000); }, false},
+        {"the same empty string", [](KeyValueStore& s) { s.setStringForKey("1000", ""); }, false},
+        {"another integer", [](KeyValueStore& s) { s.setIntegerForKey("SpineResetData", 1001); }, true},
+        {"the same number as a float", [](KeyValueStore& s) { s.setFloatForKey("SpineResetData", 1001); },
+         true},
+        {"minus zero over zero", [](KeyValueStore& s) { s.setFloatForKey("Scale_Ratio", -0.0f); }, true},
+        {"a new key", [](KeyValueStore& s) { s.setBoolForKey("SpineDataFlag_", false); }, true},
+        {"changed and changed back",
+         [](KeyValueStore& s) {
+             s.setBoolForKey("SpineDataFlag_", true);
+             s.setBoolForKey("SpineDataFlag_", false);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyValueStore store(path());
+        const auto before = inode();
+        c.set(store);
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(inode() != before, c.rewrites);
+        const auto after = inode();
+        EXPECT_TRUE(store.flush());  // a second flush has nothing left to write
+        EXPECT_EQ(inode(), after);
+    }
+    EXPECT_EQ(KeyValueStore(path()).getFloatForKey("SpineResetData"), 1001.0f);
+    EXPECT_TRUE(std::signbit(KeyValueStore(path()).getFloatForKey("Scale_Ratio")));
 }
 
 TEST_F(StoreTest, UnflushedWritesAreFlushedWhenTheStoreCloses) {

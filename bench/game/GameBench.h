@@ -1,0 +1,60 @@
+// Shared set-up of the game's benchmarks (bench_game). Every benchmark builds its own state from these
+// helpers, so a benchmark run alone (--benchmark_filter) gives the figure it gives in a full run.
+// A new file in bench/game only adds its BENCHMARK registrations; bench_game.cpp holds the main.
+// Depends on: the game's start hook, the engine harness and the SDL renderer.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/director/FrameTimes.h"
+#include "engine/harness/Harness.h"
+
+namespace engine {
+class Application;
+class Scene;
+class SceneManager;
+class SdlRenderer;
+}  // namespace engine
+
+namespace gamebench {
+
+// What one frame cost, in milliseconds of wall time.
+struct FrameCost {
+    double engineMs = 0;  // the frame loop up to and including the draw submission
+    double fullMs = 0;    // that plus waiting until the GPU has finished the frame
+};
+
+// A fresh headless engine that draws every frame on the real renderer (offscreen EGL), with the game
+// launched the way the start hook does it: globals, stored keys, string table, and the splash running.
+class LaunchedGame {
+public:
+    LaunchedGame();
+    ~LaunchedGame();
+    LaunchedGame(const LaunchedGame&) = delete;
+    LaunchedGame& operator=(const LaunchedGame&) = delete;
+
+    // False (after SkipWithError) when no renderer could be made; nothing else works then.
+    bool ready(benchmark::State& state) const;
+    engine::testing::Harness& harness() { return *harness_; }
+    engine::SceneManager& scenes();
+    // Replaces the running scene and steps the two frames it takes to take over.
+    void show(engine::Scene* scene);
+    // One frame of 1/60 s, timed.
+    FrameCost step();
+
+private:
+    std::unique_ptr<engine::testing::Harness> harness_;
+    engine::SdlRenderer* renderer_ = nullptr;  // owned by the scene manager
+    std::unique_ptr<engine::Application> app_;
+};
+
+// The two frame figures as counters: "<prefix>engine_us" and "<prefix>frame_us" (mean per frame).
+void reportMeanFrame(benchmark::State& state, const engine::FrameTimes& engine,
+                     const engine::FrameTimes& full, const std::string& prefix = "");
+// A whole run's histogram as counters: worst, 99th percentile (ms) and frames over 16 ms.
+void reportHistogram(benchmark::State& state, const engine::FrameTimes& frames, const std::string& prefix);
+
+}  // namespace gamebench
