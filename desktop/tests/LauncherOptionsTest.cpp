@@ -9,11 +9,11 @@ namespace {
 TEST(LauncherOptions, ReadsEveryOption) {
     std::string error;
     const auto options = parseLauncherOptions(
-        {"--headless", "--seconds",  "2.5",    "--frames",    "90",         "--screenshot",
-         "a.png",      "--shots",    "dir",    "--every",     "0.5",        "--data-dir",
-         "data",       "--assets",   "pkg",    "--seed",      "7",          "--size",
-         "1280x800",   "--lang",     "fr",     "--audio-out", "mix.wav",    "--trace",
-         "t.txt",      "--software", "--demo", "--record",    "run.replay", "--autoplay",
+        {"--headless",   "--seconds",  "2.5",    "--frames",    "90",         "--screenshot",
+         "a.png",        "--shots",    "dir",    "--every",     "0.5",        "--data-dir",
+         "data",         "--assets",   "pkg",    "--seed",      "7",          "--size",
+         "1280x800",     "--lang",     "fr",     "--audio-out", "mix.wav",    "--trace",
+         "t.txt",        "--software", "--demo", "--record",    "run.replay", "--autoplay",
          "--frame-stats"},
         &error);
     ASSERT_TRUE(options) << error;

@@ -182,6 +182,19 @@ std::optional<std::pair<int, int>> tiffSize(std::span<const uint8_t> bytes) {
     return std::pair{clampedSide(*width), clampedSide(*length)};
 }
 
+// True when every chunk of the PNG lies whole within the bytes, up to its IEND. The PNG decoder reads
+// a file cut short in a chunk over and over, without end (found by the picture fuzzer).
+bool pngChunksComplete(std::span<const uint8_t> bytes) {
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const uint64_t length = uint64_t{bytes[at]} << 24 | uint64_t{bytes[at + 1]} << 16 |
+                                uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        if (at + 12 + length > bytes.size()) return false;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + static_cast<size_t>(length);
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes) {
@@ -224,6 +237,11 @@ std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string* er
     if (!size) return fail(std::string("a ") + sdlTypeOf(*format) + " picture whose header gives no size");
     if (size->first > kMaxImageSide || size->second > kMaxImageSide)
         return tooLarge(size->first, size->second);
+    // The GIF decoder frees memory it never allocated on some damaged files (found by the picture
+    // fuzzer); the game ships no GIF.
+    if (*format == PictureFormat::Gif) return fail("GIF pictures are not decoded");
+    if (*format == PictureFormat::Png && !pngChunksComplete(bytes))
+        return fail("a PNG cut short (no whole IEND)");
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) return fail(SDL_GetError());
     SurfacePtr loaded(IMG_LoadTyped_RW(stream, 1, sdlTypeOf(*format)));

@@ -41,9 +41,9 @@ inline constexpr int kMaxImageSide = 4096;
 // directory) declares in its header, read without decoding; nothing for other formats or a header cut
 // short.
 std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes);
-// Decodes a PNG, JPEG, GIF or TIFF from memory; nothing (with the reason in `error`) for any other
-// format, a header that gives no size, a picture larger than kMaxImageSide on a side (checked in the
-// header, before any pixel memory is taken) or bytes that do not decode.
+// Decodes a PNG, JPEG or TIFF from memory; nothing (with the reason in `error`) for any other format
+// (GIF included), a header that gives no size, a picture larger than kMaxImageSide on a side (checked
+// in the header, before any pixel memory is taken) or bytes that do not decode.
 std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
 // Writes the picture as PNG; without alpha it is stored as RGB. False (with the reason in `error`) when
 // it cannot be encoded or the file cannot be written completely.

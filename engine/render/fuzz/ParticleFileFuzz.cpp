@@ -45,12 +45,14 @@ void run(const engine::ParticleConfig& config) {
             if (side > engine::kMaxImageSide) broken("an embedded picture over the size limit", side);
         }
     }
-    const engine::RefPtr<engine::ParticleSystem> full = engine::ParticleSystem::createWithConfig(config, "fuzz");
+    const engine::RefPtr<engine::ParticleSystem> full =
+        engine::ParticleSystem::createWithConfig(config, "fuzz");
     if (full && full->getTotalParticles() > engine::kMaxParticlesPerEmitter)
         broken("an emitter over the cap", static_cast<size_t>(full->getTotalParticles()));
     engine::ParticleConfig small = config;
     small.maxParticles = std::min(small.maxParticles, kSimulated);
-    const engine::RefPtr<engine::ParticleSystem> system = engine::ParticleSystem::createWithConfig(small, "fuzz");
+    const engine::RefPtr<engine::ParticleSystem> system =
+        engine::ParticleSystem::createWithConfig(small, "fuzz");
     if (!system) return;
     engine::DrawList list;
     for (const float step : {0.0f, 1.0f / 60, 0.5f, 3.0f}) {

@@ -117,6 +117,18 @@ TEST(ImageHeader, TheSizeComesFromTheHeaderAndAnythingPastTheLimitOrOfAnotherFor
                           0,   0x20, 0x4e, 0, 0, 1, 1, 4, 0, 1, 0, 0, 0, 5, 0, 0, 0}),
          std::pair{20000, 5}, true},
         {"cut short", bytesOf({0x89, 'P', 'N', 'G'}), std::nullopt, false},
+        // Cut short inside a chunk: the decoder would read it over and over (found by the picture fuzzer).
+        {"png cut short",
+         [] {
+             std::vector<uint8_t> bytes = pngHeader(3, 3);
+             const std::vector<uint8_t> rest =
+                 bytesOf({8, 2, 0, 0, 1, 0xae, 0x4d, 0x12, 0x7e, 0, 0, 0, 12, 't', 'R', 'N', 'S', 0x78});
+             bytes.insert(bytes.end(), rest.begin(), rest.end());
+             return bytes;
+         }(),
+         std::pair{3, 3}, false, "a PNG cut short"},
+        {"gif within the limit", bytesOf({'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'}),
+         std::pair{1, 1}, false, "GIF pictures are not decoded"},
         {"not a picture", bytesOf({'h', 'e', 'l', 'l', 'o'}), std::nullopt, false,
          "not a PNG, JPEG, GIF or TIFF picture"},
         // Formats whose decoders would take memory for any size their few bytes declare.

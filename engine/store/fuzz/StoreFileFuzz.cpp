@@ -58,7 +58,8 @@ std::vector<std::string_view> fields(std::string_view input) {
     std::vector<std::string_view> out;
     for (size_t start = 0;;) {
         const size_t end = input.find('\0', start);
-        out.push_back(input.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        out.push_back(
+            input.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) return out;
         start = end + 1;
     }
