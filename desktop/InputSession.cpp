@@ -2,7 +2,11 @@
 // standard library's files.
 #include "InputSession.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -68,12 +72,13 @@ void InputSession::start(engine::Context& context, uint64_t seed) {
     if (replay_ && !replay_->startingStore.empty()) {
         std::ofstream(storeFilePath(context), std::ios::binary) << replay_->startingStore;
     }
-    if (options_.recordFile.empty()) return;
+    if (options_.recordFile.empty() && options_.monkeyEvents == 0) return;
     recording_.emplace();
     recording_->seed = seed;
     recording_->frameSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
     recording_->language = context.deviceLanguage().code();
     recording_->startingStore = readWholeFile(storeFilePath(context));
+    recordedHead_ = engine::serializeRecordingHead(*recording_);
     if (hooks_.observe) {
         hooks_.observe([this](const std::string& name, const std::string& argument) {
             engine::InputEvent event;
@@ -82,7 +87,7 @@ void InputSession::start(engine::Context& context, uint64_t seed) {
             event.argument = argument;
             if (recording_) {
                 event.frame = context_->sceneManager().getTotalFrames();
-                recording_->events.push_back(event);
+                record(event);
             }
         });
     }
@@ -91,7 +96,7 @@ void InputSession::start(engine::Context& context, uint64_t seed) {
 void InputSession::feed(engine::InputEvent event) {
     if (replaying() || !context_) return;
     event.frame = context_->sceneManager().getTotalFrames();
-    if (recording_) recording_->events.push_back(event);
+    if (recording_) record(event);
     engine::deliverInput(event, hooks_.deliver);
 }
 
@@ -99,8 +104,55 @@ void InputSession::beforeFrame() {
     if (replay_ && context_) player_.deliverDue(context_->sceneManager().getTotalFrames(), hooks_.deliver);
 }
 
+void InputSession::record(const engine::InputEvent& event) {
+    recording_->events.push_back(event);
+    recordedLines_ += engine::serializeEventLine(event);
+}
+
+void InputSession::saveSoFarOnCrash(const char* path) const {
+    if (!recording_ || !context_) return;
+    const int file = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (file < 0) return;
+    uint64_t hash = 0xcbf29ce484222325ull;
+    auto put = [&](const char* bytes, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            hash ^= static_cast<unsigned char>(bytes[i]);
+            hash *= 0x100000001b3ull;
+        }
+        while (size > 0) {
+            const ssize_t written = ::write(file, bytes, size);
+            if (written <= 0) return;
+            bytes += written;
+            size -= static_cast<size_t>(written);
+        }
+    };
+    char counts[96];
+    const int countsSize =
+        std::snprintf(counts, sizeof counts, "length %llu\nevents %zu\n",
+                      static_cast<unsigned long long>(context_->sceneManager().getTotalFrames() + 1),
+                      recording_->events.size());
+    put(recordedHead_.data(), recordedHead_.size());
+    put(counts, static_cast<size_t>(countsSize));
+    put(recordedLines_.data(), recordedLines_.size());
+    char checksum[48];
+    const int checksumSize =
+        std::snprintf(checksum, sizeof checksum, "checksum %016llx\n", static_cast<unsigned long long>(hash));
+    put(checksum, static_cast<size_t>(checksumSize));
+    ::close(file);
+}
+
+bool InputSession::saveSoFar(const std::string& path, std::string* error) {
+    if (!recording_ || !context_) {
+        if (error) *error = "nothing was recorded";
+        return false;
+    }
+    // Through the frame now running, so that a replay reaches the moment this one stopped at.
+    recording_->length = context_->sceneManager().getTotalFrames() + 1;
+    return engine::saveRecording(*recording_, path, error);
+}
+
 bool InputSession::finish(std::string* error) {
-    if (!recording_ || !context_) return true;
+    if (!recording_ || !context_ || options_.recordFile.empty()) return true;
     recording_->length = context_->sceneManager().getTotalFrames();
     if (!engine::saveRecording(*recording_, options_.recordFile, error)) return false;
     engine::log("launcher: recorded %zu input events over %llu frames in %s", recording_->events.size(),

@@ -48,16 +48,26 @@ public:
     void feed(engine::InputEvent event);
     // Before each frame: the replay's events due now.
     void beforeFrame();
-    // At the end of the run: writes the recording; false with the reason when it cannot.
+    // At the end of the run: writes the recording (--record); false with the reason when it cannot.
     bool finish(std::string* error);
+    // Writes the input so far (a monkey run records even without --record) to the file, as a replay of
+    // the run up to this frame; false with the reason when there is no recording or it cannot be written.
+    bool saveSoFar(const std::string& path, std::string* error);
+    // The same from a crash's last words: writes with no allocation, from text kept as the events came.
+    void saveSoFarOnCrash(const char* path) const;
 
 private:
+    void record(const engine::InputEvent& event);
+
     const LauncherOptions& options_;
     ShellHooks hooks_;
     engine::Context* context_ = nullptr;
     std::optional<engine::InputRecording> replay_;
     engine::InputPlayer player_;
     std::optional<engine::InputRecording> recording_;
+    // The recording's text as it grows, for saveSoFarOnCrash: the head, then the event lines.
+    std::string recordedHead_;
+    std::string recordedLines_;
     std::string replayDataDirectory_;  // removed at the end
 };
 

@@ -16,6 +16,8 @@
 
 #include "Autoplay.h"
 #include "InputSession.h"
+#include "LastWords.h"
+#include "Monkey.h"
 #include "RenderTestScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/context/Context.h"
@@ -23,6 +25,7 @@
 #include "engine/director/FrameTimes.h"
 #include "engine/director/SceneManager.h"
 #include "engine/files/FileUtils.h"
+#include "engine/harness/Monkey.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DeviceLanguage.h"
@@ -178,11 +181,56 @@ public:
         if (options_.autoplay && application_) {
             autoplay_.emplace(context, [this](const engine::InputEvent& event) { input_.feed(event); });
         }
+        if (options_.monkeyEvents > 0 && application_) startMonkey(seed);
+        if (input_.replaying()) replayWatch_.emplace();
         loop();
+        if (!failure_.empty()) return failed();
+        if (monkey_ || input_.replaying()) {
+            if (auto fault = engine::testing::storeReadBackFault(context_)) failure_ = *fault;
+            if (!failure_.empty()) return failed();
+        }
+        if (monkey_)
+            engine::log("monkey: seed %llu: %s", static_cast<unsigned long long>(seed),
+                        monkey_->summary().c_str());
         return finishOutputs() ? 0 : 1;
     }
 
 private:
+    // The monkey, with its replay written on any failure: by the checks, or on a crash as last words.
+    void startMonkey(uint64_t seed) {
+        seed_ = seed;
+        replayPath_ =
+            options_.recordFile.empty() ? "monkey-" + std::to_string(seed) + ".replay" : options_.recordFile;
+        monkey_.emplace(
+            context_, [this](const engine::InputEvent& event) { input_.feed(event); }, options_.monkeyEvents,
+            seed, engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
+        lastWords_.emplace([this] {
+            std::fprintf(stderr, "monkey: CRASHED (seed %llu) at frame %llu; writing the replay %s\n",
+                         static_cast<unsigned long long>(seed_),
+                         static_cast<unsigned long long>(context_.sceneManager().getTotalFrames()),
+                         replayPath_.c_str());
+            input_.saveSoFarOnCrash(replayPath_.c_str());
+        });
+    }
+
+    // After a monkey or replay check failed: the seed, the reason and the replay; exit status 3.
+    int failed() {
+        lastWords_.reset();
+        const auto frame = static_cast<unsigned long long>(context_.sceneManager().getTotalFrames());
+        if (!monkey_) {
+            engine::logError("replay: FAILED at frame %llu: %s", frame, failure_.c_str());
+            return 3;
+        }
+        std::string error;
+        const bool saved = input_.saveSoFar(replayPath_, &error);
+        engine::logError("monkey: FAILED (seed %llu) at frame %llu: %s; %s%s",
+                         static_cast<unsigned long long>(seed_), frame, failure_.c_str(),
+                         saved ? "the replay is in " : "the replay could not be written: ",
+                         saved ? replayPath_.c_str() : error.c_str());
+        engine::logError("monkey: %s", monkey_->summary().c_str());
+        return 3;
+    }
+
     bool makeShotsDirectory() {
         std::error_code error;
         std::filesystem::create_directories(options_.shotsDirectory, error);
@@ -240,6 +288,7 @@ private:
         if (options_.seconds > 0) return time >= options_.seconds - 1e-9;
         // A replay with no limit of its own lasts as long as the recorded run.
         if (options_.frames == 0 && input_.replaying() && frames >= input_.replayLength()) return true;
+        if (monkey_ && monkey_->finished()) return true;
         // The autoplay ends a little after the baby has gone to sleep.
         return options_.frames == 0 && autoplayEndFrame_ && frames >= *autoplayEndFrame_;
     }
@@ -264,6 +313,7 @@ private:
             input_.beforeFrame();
             nextTap = playScriptedTaps(nextTap);
             if (autoplay_) autoplay_->beforeFrame();
+            if (monkey_) monkey_->beforeFrame();
             const auto dt = static_cast<float>(scenes.getAnimationInterval());
             if (options_.noDraw) {
                 // The clock after this frame decides, exactly as the checks below will.
@@ -273,7 +323,15 @@ private:
                     (!options_.screenshot.empty() && limitReachedAt(scenes.getTotalFrames() + 1, time));
                 scenes.setDrawingEnabled(saved);
             }
-            frameTimes.add(engine::millisecondsOf([&] { scenes.mainLoop(dt); }));
+            const double frameMs = engine::millisecondsOf([&] { scenes.mainLoop(dt); });
+            frameTimes.add(frameMs);
+            if (auto fault = monkey_ ? monkey_->afterFrame(frameMs)
+                             : replayWatch_
+                                 ? replayWatch_->afterFrame(frameMs, context_.events().isEnabled(), false, dt)
+                                 : std::nullopt) {
+                failure_ = *fault;
+                break;
+            }
             if (frameTimes.count() == 1) {
                 renderer_->finish();
                 engine::log("launcher: first frame finished");
@@ -431,6 +489,13 @@ private:
     bool background_ = false;
     InputSession input_;
     std::optional<Autoplay> autoplay_;
+    std::optional<MonkeyRun> monkey_;
+    // A replay is watched as the monkey watched the run it recorded, so that it fails the same way.
+    std::optional<engine::testing::MonkeyWatch> replayWatch_;
+    std::optional<LastWords> lastWords_;
+    uint64_t seed_ = 0;
+    std::string replayPath_;
+    std::string failure_;
     static constexpr uint64_t kAfterAutoplay = 180;
     std::optional<uint64_t> autoplayEndFrame_;  // set once the autoplay has finished
 };

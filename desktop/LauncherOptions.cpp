@@ -108,6 +108,9 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
         } else if (name == "--assets") {
             if (!value(options.assetsDirectory) || options.assetsDirectory.empty())
                 return fail("--assets needs a folder");
+        } else if (name == "--monkey") {
+            if (!value(text) || !parseUnsigned(text, options.monkeyEvents) || options.monkeyEvents == 0)
+                return fail("--monkey needs a number of events");
         } else if (name == "--seed") {
             uint64_t seed = 0;
             if (!value(text) || !parseUnsigned(text, seed)) return fail("--seed needs a whole number");
@@ -144,6 +147,8 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
                      [](const ScriptedTap& a, const ScriptedTap& b) { return a.time < b.time; });
     if (!options.recordFile.empty() && !options.replayFile.empty())
         return fail("--record and --replay cannot be used together");
+    if (options.monkeyEvents > 0 && (options.autoplay || !options.replayFile.empty()))
+        return fail("--monkey cannot be used with --autoplay or --replay (it brings its own input)");
     if (options.autoplay && !options.replayFile.empty())
         return fail("--autoplay and --replay cannot be used together (a replay brings its own input)");
     return options;
@@ -174,6 +179,11 @@ std::string launcherUsage() {
            "                     (repeatable)\n"
            "  --autoplay         the game plays itself from the splash to the baby asleep, at a pace a\n"
            "                     parent can follow; ends 3 s after that unless --seconds/--frames say\n"
+           "  --monkey N         N random touches, keys, background cycles and shell callbacks, spread\n"
+           "                     over every scene (the autoplay leads into each); on a crash, a slow\n"
+           "                     frame, input stuck off or a store that does not read back it prints\n"
+           "                     the seed, writes a replay (--record FILE, else monkey-SEED.replay)\n"
+           "                     and exits with status 3\n"
            "  --record FILE      write every input of the run (with seed, frame size, language and the\n"
            "                     starting store) to FILE, to be played back with --replay\n"
            "  --replay FILE      play a recorded run back: same seed, size, language, store and input\n"

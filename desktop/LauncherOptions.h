@@ -23,6 +23,7 @@ struct LauncherOptions {
     bool software = false;       // force SDL's software renderer (headless)
     bool demo = false;           // show the built-in demo scene instead of the game
     bool autoplay = false;       // the game plays itself (desktop/Autoplay.h)
+    uint64_t monkeyEvents = 0;   // random input over every scene (desktop/Monkey.h); 0: none
     bool javaShell = false;      // start a Java VM with the desktop shell classes
     std::string javaClassPath;   // empty: the shell built with the game
     double seconds = 0;          // stop after this much game time (0: no limit)

@@ -228,27 +228,35 @@ bool parseEvent(std::string_view line, InputEvent& event) {
 
 }  // namespace
 
-std::string serializeRecording(const InputRecording& recording) {
+std::string serializeRecordingHead(const InputRecording& recording) {
     std::ostringstream out;
     out << kMagic << ' ' << InputRecording::kVersion << '\n';
     out << "seed " << recording.seed << '\n';
     out << "frame " << number(recording.frameSize.width) << ' ' << number(recording.frameSize.height) << '\n';
     out << "language " << quoted(recording.language) << '\n';
     out << "store " << recording.startingStore.size() << '\n' << recording.startingStore << '\n';
-    out << "length " << recording.length << '\n';
-    out << "events " << recording.events.size() << '\n';
-    for (const InputEvent& event : recording.events) {
-        out << event.frame << ' ' << kindName(event.kind);
-        if (isTouch(event.kind)) {
-            out << ' ' << number(event.view.x) << ' ' << number(event.view.y);
-        } else if (isKey(event.kind)) {
-            out << ' ' << static_cast<int>(event.key);
-        } else if (event.kind == InputKind::ShellCallback) {
-            out << ' ' << quoted(event.name) << ' ' << quoted(event.argument);
-        }
-        out << '\n';
+    return out.str();
+}
+
+std::string serializeEventLine(const InputEvent& event) {
+    std::ostringstream out;
+    out << event.frame << ' ' << kindName(event.kind);
+    if (isTouch(event.kind)) {
+        out << ' ' << number(event.view.x) << ' ' << number(event.view.y);
+    } else if (isKey(event.kind)) {
+        out << ' ' << static_cast<int>(event.key);
+    } else if (event.kind == InputKind::ShellCallback) {
+        out << ' ' << quoted(event.name) << ' ' << quoted(event.argument);
     }
-    std::string text = out.str();
+    out << '\n';
+    return out.str();
+}
+
+std::string serializeRecording(const InputRecording& recording) {
+    std::string text = serializeRecordingHead(recording);
+    text += "length " + std::to_string(recording.length) + "\nevents " +
+            std::to_string(recording.events.size()) + "\n";
+    for (const InputEvent& event : recording.events) text += serializeEventLine(event);
     char checksum[40];
     std::snprintf(checksum, sizeof(checksum), "%016llx\n", static_cast<unsigned long long>(fnv1a(text)));
     return text + std::string(kChecksumTag) + checksum;

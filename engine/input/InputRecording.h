@@ -74,6 +74,11 @@ struct RecordingParse {
 
 // The file's text for the recording.
 std::string serializeRecording(const InputRecording& recording);
+// Its parts, for a writer that builds the file as events come: the lines up to the store's bytes (the
+// text then goes on with "length N", "events N", the event lines and the checksum line, FNV-1a 64 in 16
+// lower-case hex digits), and one event's line with its newline.
+std::string serializeRecordingHead(const InputRecording& recording);
+std::string serializeEventLine(const InputEvent& event);
 // Reads a recording; a foreign, damaged, truncated or newer-version text gives an error, never a
 // partial recording.
 RecordingParse parseRecording(std::string_view text);

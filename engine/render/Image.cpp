@@ -79,33 +79,142 @@ Image Image::premultiplied() const {
     return result;
 }
 
-std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes) {
-    auto big16 = [&](size_t at) { return (bytes[at] << 8) | bytes[at + 1]; };
-    auto big32 = [&](size_t at) {
-        return static_cast<uint32_t>(big16(at)) << 16 | static_cast<uint32_t>(big16(at + 2));
-    };
-    auto clampedSide = [](uint32_t side) { return static_cast<int>(std::min<uint32_t>(side, 1u << 30)); };
+namespace {
+
+enum class PictureFormat { Png, Gif, Jpeg, Tiff };
+
+std::optional<PictureFormat> formatOf(std::span<const uint8_t> bytes) {
     constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() >= 24 && std::memcmp(bytes.data(), kPng, sizeof kPng) == 0 &&
-        std::memcmp(bytes.data() + 12, "IHDR", 4) == 0)
-        return std::pair{clampedSide(big32(16)), clampedSide(big32(20))};
-    if (bytes.size() >= 10 &&
-        (std::memcmp(bytes.data(), "GIF87a", 6) == 0 || std::memcmp(bytes.data(), "GIF89a", 6) == 0))
-        return std::pair{bytes[6] | (bytes[7] << 8), bytes[8] | (bytes[9] << 8)};
-    if (bytes.size() >= 4 && bytes[0] == 0xff && bytes[1] == 0xd8) {
-        // JPEG: walk the marker segments to the first start-of-frame, which holds height then width.
-        for (size_t at = 2; at + 9 <= bytes.size();) {
-            if (bytes[at] != 0xff) return std::nullopt;
-            const uint8_t marker = bytes[at + 1];
-            if (marker == 0xff) {
-                ++at;
-                continue;
-            }
-            const bool startOfFrame =
-                marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-            if (startOfFrame) return std::pair{big16(at + 7), big16(at + 5)};
-            at += 2 + static_cast<size_t>(big16(at + 2));
+    auto startsWith = [&](const void* prefix, size_t size) {
+        return bytes.size() >= size && std::memcmp(bytes.data(), prefix, size) == 0;
+    };
+    if (startsWith(kPng, sizeof kPng)) return PictureFormat::Png;
+    if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6)) return PictureFormat::Gif;
+    if (startsWith("\xff\xd8", 2)) return PictureFormat::Jpeg;
+    if (startsWith("II*\0", 4) || startsWith("MM\0*", 4)) return PictureFormat::Tiff;
+    return std::nullopt;
+}
+
+// SDL_image's name of the format.
+const char* sdlTypeOf(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Png:
+            return "PNG";
+        case PictureFormat::Gif:
+            return "GIF";
+        case PictureFormat::Jpeg:
+            return "JPG";
+        case PictureFormat::Tiff:
+            return "TIF";
+    }
+    return "";
+}
+
+int clampedSide(uint64_t side) {
+    return static_cast<int>(std::min<uint64_t>(side, 1u << 30));
+}
+
+// The GIF's screen, or its first image when that is larger: the decoder makes a surface of the image's
+// size. The blocks are walked as the decoder walks them, stray bytes between them skipped.
+std::optional<std::pair<int, int>> gifSize(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 10) return std::nullopt;
+    auto little16 = [&](size_t at) { return bytes[at] | (bytes[at + 1] << 8); };
+    int width = little16(6), height = little16(8);
+    size_t at = 13;
+    if (bytes.size() >= 11 && (bytes[10] & 0x80)) at += size_t{3} << ((bytes[10] & 7) + 1);
+    while (at < bytes.size() && bytes[at] != ';') {
+        if (bytes[at] == ',') {
+            if (at + 9 > bytes.size()) break;
+            width = std::max(width, little16(at + 5));
+            height = std::max(height, little16(at + 7));
+            break;
         }
+        if (bytes[at] == '!') {  // an extension: its label, then sub-blocks up to an empty one
+            for (at += 2; at < bytes.size() && bytes[at] != 0;) at += size_t{1} + bytes[at];
+        }
+        ++at;
+    }
+    return std::pair{width, height};
+}
+
+// JPEG: walks the marker segments to the first start-of-frame, which holds height then width.
+std::optional<std::pair<int, int>> jpegSize(std::span<const uint8_t> bytes) {
+    auto big16 = [&](size_t at) { return (bytes[at] << 8) | bytes[at + 1]; };
+    for (size_t at = 2; at + 9 <= bytes.size();) {
+        if (bytes[at] != 0xff) return std::nullopt;
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xff) {
+            ++at;
+            continue;
+        }
+        const bool startOfFrame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (startOfFrame) return std::pair{big16(at + 7), big16(at + 5)};
+        at += 2 + static_cast<size_t>(big16(at + 2));
+    }
+    return std::nullopt;
+}
+
+// TIFF: the width and length tags of the first directory.
+std::optional<std::pair<int, int>> tiffSize(std::span<const uint8_t> bytes) {
+    const bool little = bytes[0] == 'I';
+    auto read = [&](size_t at, int size) {
+        uint64_t value = 0;
+        for (int i = 0; i < size; ++i)
+            value |= static_cast<uint64_t>(bytes[at + i]) << (8 * (little ? i : size - 1 - i));
+        return value;
+    };
+    if (bytes.size() < 8) return std::nullopt;
+    const uint64_t directory = read(4, 4);
+    if (directory + 2 > bytes.size()) return std::nullopt;
+    const uint64_t entries = read(directory, 2);
+    std::optional<uint64_t> width, length;
+    for (uint64_t i = 0; i < entries; ++i) {
+        const uint64_t at = directory + 2 + i * 12;
+        if (at + 12 > bytes.size()) break;
+        const uint64_t tag = read(at, 2);
+        const uint64_t type = read(at + 2, 2);
+        const uint64_t value = type == 3 ? read(at + 8, 2) : read(at + 8, 4);  // SHORT, else LONG
+        if (tag == 256) width = value;
+        if (tag == 257) length = value;
+    }
+    if (!width || !length) return std::nullopt;
+    return std::pair{clampedSide(*width), clampedSide(*length)};
+}
+
+// True when every chunk of the PNG lies whole within the bytes, up to its IEND. The PNG decoder reads
+// a file cut short in a chunk over and over, without end (found by the picture fuzzer).
+bool pngChunksComplete(std::span<const uint8_t> bytes) {
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const uint64_t length = uint64_t{bytes[at]} << 24 | uint64_t{bytes[at + 1]} << 16 |
+                                uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        if (at + 12 + length > bytes.size()) return false;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + static_cast<size_t>(length);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes) {
+    const std::optional<PictureFormat> format = formatOf(bytes);
+    if (!format) return std::nullopt;
+    switch (*format) {
+        case PictureFormat::Png: {
+            auto big32 = [&](size_t at) {
+                return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+                       uint32_t{bytes[at + 2]} << 8 | uint32_t{bytes[at + 3]};
+            };
+            if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+            return std::pair{clampedSide(big32(16)), clampedSide(big32(20))};
+        }
+        case PictureFormat::Gif:
+            return gifSize(bytes);
+        case PictureFormat::Jpeg:
+            return jpegSize(bytes);
+        case PictureFormat::Tiff:
+            return tiffSize(bytes);
     }
     return std::nullopt;
 }
@@ -120,12 +229,22 @@ std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string* er
                     std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + " limit");
     };
     if (bytes.empty()) return fail("no bytes");
-    if (const auto size = readImageSize(bytes);
-        size && (size->first > kMaxImageSide || size->second > kMaxImageSide))
+    // Only formats whose size is read here first: another decoder would take memory for whatever size
+    // its file declares.
+    const std::optional<PictureFormat> format = formatOf(bytes);
+    if (!format) return fail("not a PNG, JPEG, GIF or TIFF picture");
+    const auto size = readImageSize(bytes);
+    if (!size) return fail(std::string("a ") + sdlTypeOf(*format) + " picture whose header gives no size");
+    if (size->first > kMaxImageSide || size->second > kMaxImageSide)
         return tooLarge(size->first, size->second);
+    // The GIF decoder frees memory it never allocated on some damaged files (found by the picture
+    // fuzzer); the game ships no GIF.
+    if (*format == PictureFormat::Gif) return fail("GIF pictures are not decoded");
+    if (*format == PictureFormat::Png && !pngChunksComplete(bytes))
+        return fail("a PNG cut short (no whole IEND)");
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) return fail(SDL_GetError());
-    SurfacePtr loaded(IMG_Load_RW(stream, 1));
+    SurfacePtr loaded(IMG_LoadTyped_RW(stream, 1, sdlTypeOf(*format)));
     if (!loaded) return fail("not a picture SDL_image can decode");
     if (loaded->w > kMaxImageSide || loaded->h > kMaxImageSide) return tooLarge(loaded->w, loaded->h);
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));

@@ -37,12 +37,13 @@ struct Image {
 // The largest side of a picture the engine loads: the texture limit of the devices the game runs on.
 inline constexpr int kMaxImageSide = 4096;
 
-// The width and height a PNG, JPEG or GIF declares in its header, read without decoding; nothing for
-// other formats or a header cut short.
+// The width and height a PNG, JPEG, GIF (the larger of its screen and first image) or TIFF (its first
+// directory) declares in its header, read without decoding; nothing for other formats or a header cut
+// short.
 std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes);
-// Decodes a PNG (or any format SDL2_image reads) from memory; nothing (with the reason in `error`) when
-// the bytes are not a picture or it is larger than kMaxImageSide on a side. For PNG, JPEG and GIF the
-// size is checked in the header, before any pixel memory is taken.
+// Decodes a PNG, JPEG or TIFF from memory; nothing (with the reason in `error`) for any other format
+// (GIF included), a header that gives no size, a picture larger than kMaxImageSide on a side (checked
+// in the header, before any pixel memory is taken) or bytes that do not decode.
 std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
 // Writes the picture as PNG; without alpha it is stored as RGB. False (with the reason in `error`) when
 // it cannot be encoded or the file cannot be written completely.

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -84,9 +85,14 @@ struct HeaderCase {
     std::vector<uint8_t> bytes;
     std::optional<std::pair<int, int>> size;
     bool refusedForSize;
+    const char* otherReason = "";
 };
 
-TEST(ImageHeader, TheSizeComesFromTheHeaderAndAnythingPastTheLimitIsRefusedBeforeDecoding) {
+std::vector<uint8_t> textBytes(std::string_view text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+TEST(ImageHeader, TheSizeComesFromTheHeaderAndAnythingPastTheLimitOrOfAnotherFormatIsRefusedBeforeDecoding) {
     // A JPEG with one application segment before its start-of-frame (height 300, width 5000).
     const std::vector<uint8_t> jpeg = bytesOf(
         {0xff, 0xd8, 0xff, 0xe0, 0, 4, 0, 0, 0xff, 0xc0, 0, 11, 8, 0x01, 0x2c, 0x13, 0x88, 3, 0, 0, 0});
@@ -98,8 +104,39 @@ TEST(ImageHeader, TheSizeComesFromTheHeaderAndAnythingPastTheLimitIsRefusedBefor
         {"png past the int range", pngHeader(0xffffffffu, 1), std::pair{1 << 30, 1}, true},
         {"gif", bytesOf({'G', 'I', 'F', '8', '9', 'a', 0x20, 0x4e, 0x01, 0x00}), std::pair{20000, 1}, true},
         {"jpeg", jpeg, std::pair{5000, 300}, true},
+        // A small screen with a large first image: the decoder would make the image's size.
+        {"gif image past its screen", bytesOf({'G', 'I', 'F',  '8', '9', 'a', 1, 0,    1,    0,    0,
+                                               0,   0,   0x2c, 0,   0,   0,   0, 0x30, 0x75, 0x30, 0x75}),
+         std::pair{30000, 30000}, true},
+        // Stray bytes before the image block, which the decoder skips (found by the picture fuzzer).
+        {"gif image after stray bytes",
+         bytesOf({'G',  'I', 'F',  '8',  '9', 'a', 1, 0, 1, 0,    0,    0,    0,   '!',
+                  0xf9, 0,   0x56, 0x40, ',', 0,   0, 0, 0, 0xff, 0xff, 0xff, 0xf7}),
+         std::pair{0xffff, 0xf7ff}, true},
+        {"tiff", bytesOf({'I', 'I',  '*',  0, 8, 0, 0, 0, 2, 0, 0, 1, 3, 0, 1, 0, 0,
+                          0,   0x20, 0x4e, 0, 0, 1, 1, 4, 0, 1, 0, 0, 0, 5, 0, 0, 0}),
+         std::pair{20000, 5}, true},
         {"cut short", bytesOf({0x89, 'P', 'N', 'G'}), std::nullopt, false},
-        {"not a picture", bytesOf({'h', 'e', 'l', 'l', 'o'}), std::nullopt, false},
+        // Cut short inside a chunk: the decoder would read it over and over (found by the picture fuzzer).
+        {"png cut short",
+         [] {
+             std::vector<uint8_t> bytes = pngHeader(3, 3);
+             const std::vector<uint8_t> rest =
+                 bytesOf({8, 2, 0, 0, 1, 0xae, 0x4d, 0x12, 0x7e, 0, 0, 0, 12, 't', 'R', 'N', 'S', 0x78});
+             bytes.insert(bytes.end(), rest.begin(), rest.end());
+             return bytes;
+         }(),
+         std::pair{3, 3}, false, "a PNG cut short"},
+        {"gif within the limit", bytesOf({'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'}),
+         std::pair{1, 1}, false, "GIF pictures are not decoded"},
+        {"not a picture", bytesOf({'h', 'e', 'l', 'l', 'o'}), std::nullopt, false,
+         "not a PNG, JPEG, GIF or TIFF picture"},
+        // Formats whose decoders would take memory for any size their few bytes declare.
+        {"svg", textBytes("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50000\" height=\"50000\"/>"),
+         std::nullopt, false, "not a PNG, JPEG, GIF or TIFF picture"},
+        {"bmp", bytesOf({'B', 'M', 70, 0,    0,    0, 0, 0,    0,    0, 54, 0, 0, 0,  40,
+                         0,   0,   0,  0x30, 0x75, 0, 0, 0x30, 0x75, 0, 0,  1, 0, 32, 0}),
+         std::nullopt, false, "not a PNG, JPEG, GIF or TIFF picture"},
     };
     for (const HeaderCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -107,6 +144,7 @@ TEST(ImageHeader, TheSizeComesFromTheHeaderAndAnythingPastTheLimitIsRefusedBefor
         std::string error;
         EXPECT_FALSE(decodeImage(row.bytes, &error));  // nothing here has pixels to decode
         EXPECT_EQ(error.find("limit") != std::string::npos, row.refusedForSize) << error;
+        EXPECT_NE(error.find(row.otherReason), std::string::npos) << error;
     }
 }
 

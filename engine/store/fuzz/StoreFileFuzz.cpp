@@ -1,0 +1,112 @@
+// Fuzz entry for the store's file format, both ways.
+// Reader: whatever parses survives writing and parsing again unchanged, and the second writing is the
+// same text as the first.
+// Writer: the input, cut at NUL bytes into key and value fields, becomes entries of every type (the
+// first byte of a value picks bool, int, float or string); the entries the store would accept (keys
+// and strings it can hold) are written and must parse back exactly.
+// A broken rule aborts, which libFuzzer reports with the input.
+// Depends on: store/StorePlist.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/store/StorePlist.h"
+
+namespace {
+
+// Values read back the same: floats bit for bit, except that any NaN matches any NaN.
+bool sameValue(const engine::StoreValue& a, const engine::StoreValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* x = std::get_if<float>(&a)) {
+        const float y = std::get<float>(b);
+        if (std::isnan(*x) || std::isnan(y)) return std::isnan(*x) && std::isnan(y);
+        return std::memcmp(x, &y, sizeof y) == 0;
+    }
+    return a == b;
+}
+
+bool sameEntries(const engine::StoreEntries& a, const engine::StoreEntries& b) {
+    if (a.size() != b.size()) return false;
+    for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+        if (x->first != y->first || !sameValue(x->second, y->second)) return false;
+    }
+    return true;
+}
+
+[[noreturn]] void broken(const char* rule, const std::string& detail) {
+    std::fprintf(stderr, "store file: %s\n%s\n", rule, detail.c_str());
+    std::abort();
+}
+
+void checkReader(std::string_view text) {
+    const auto entries = engine::parseStorePlist(text, nullptr);
+    if (!entries) return;
+    const std::string written = engine::writeStorePlist(*entries);
+    std::string error;
+    const auto again = engine::parseStorePlist(written, &error);
+    if (!again) broken("what parsed does not parse after writing", error + "\n" + written);
+    if (!sameEntries(*entries, *again)) broken("what parsed changed through writing", written);
+    if (engine::writeStorePlist(*again) != written) broken("writing is not stable", written);
+}
+
+std::vector<std::string_view> fields(std::string_view input) {
+    std::vector<std::string_view> out;
+    for (size_t start = 0;;) {
+        const size_t end = input.find('\0', start);
+        out.push_back(
+            input.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return out;
+        start = end + 1;
+    }
+}
+
+engine::StoreValue valueOf(std::string_view field) {
+    if (field.empty()) return false;
+    const std::string_view rest = field.substr(1);
+    switch (static_cast<unsigned char>(field[0]) % 4) {
+        case 0:
+            return !rest.empty() && (rest[0] & 1);
+        case 1: {
+            uint32_t bits = 0;
+            std::memcpy(&bits, rest.data(), std::min(rest.size(), sizeof bits));
+            return static_cast<int>(bits);
+        }
+        case 2: {
+            float value = 0;
+            std::memcpy(&value, rest.data(), std::min(rest.size(), sizeof value));
+            return value;
+        }
+        default:
+            return std::string(rest);
+    }
+}
+
+void checkWriter(std::string_view input) {
+    const std::vector<std::string_view> parts = fields(input);
+    engine::StoreEntries entries;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        const engine::StoreValue value = valueOf(parts[i + 1]);
+        const std::string* text = std::get_if<std::string>(&value);
+        if (!engine::isStorableText(parts[i]) || (text && !engine::isStorableText(*text))) continue;
+        entries.insert_or_assign(std::string(parts[i]), value);
+    }
+    const std::string written = engine::writeStorePlist(entries);
+    std::string error;
+    const auto back = engine::parseStorePlist(written, &error);
+    if (!back) broken("a written file does not parse", error + "\n" + written);
+    if (!sameEntries(entries, *back)) broken("a written file reads back different", written);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(bytes), size);
+    checkReader(input);
+    checkWriter(input);
+    return 0;
+}
