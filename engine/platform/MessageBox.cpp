@@ -12,11 +12,14 @@ namespace engine {
 
 namespace {
 
-// The window the box belongs to: the one with the GL context, else the one with the keyboard.
+// The window the box belongs to: the one with the GL context, else the one with the keyboard; none
+// when it cannot be seen (a headless run's hidden surface), so no box is opened where nobody looks.
 SDL_Window* openWindow() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
-    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) return window;
-    return SDL_GetKeyboardFocus();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!window) window = SDL_GetKeyboardFocus();
+    if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0) return nullptr;
+    return window;
 }
 
 }  // namespace

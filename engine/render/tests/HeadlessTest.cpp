@@ -2,8 +2,13 @@
 // sizes, batching, and repeatable frames.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "RenderFixture.h"
 #include "RenderTestScene.h"
+#include "engine/platform/MessageBox.h"
 
 namespace engine::rendertest {
 namespace {
@@ -191,6 +196,28 @@ TEST_F(WideFrame, DesignSpaceIsStretchedExactFit) {
     EXPECT_TRUE(colorNear(frame.pixel(cx + 105, cy), kBackground));
     EXPECT_TRUE(colorNear(frame.pixel(cx, cy + 47), kTint));
     EXPECT_TRUE(colorNear(frame.pixel(cx, cy + 53), kBackground));
+}
+
+class HeadlessMessageBox : public RenderFixture {};
+
+// The headless surface is a hidden window: a box over it would never be seen, and SDL would start a
+// desktop helper program (zenity) for every one. A stand-in helper on the PATH shows whether it did.
+TEST_F(HeadlessMessageBox, OpensNoBoxOverTheHiddenSurface) {
+    const std::string bin = harness_.dataDirectory() + "/bin";
+    const std::string marker = harness_.dataDirectory() + "/helper-started";
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream helper(bin + "/zenity");
+        helper << "#!/bin/sh\ntouch '" << marker << "'\n";
+    }
+    std::filesystem::permissions(bin + "/zenity", std::filesystem::perms::owner_all);
+    const char* oldPath = std::getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", (bin + ":" + saved).c_str(), 1);
+    showMessageBox("AdColony ad Available", "AdColony ad Available");
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_TRUE(harness_.log().contains("message box: AdColony ad Available: AdColony ad Available"));
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "a message box helper was started";
 }
 
 }  // namespace
