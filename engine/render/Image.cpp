@@ -33,11 +33,14 @@ Image Image::blank(int width, int height) {
 }
 
 Image Image::placeholder() {
-    constexpr int kSide = 64;
+    return placeholder(64, 64);
+}
+
+Image Image::placeholder(int width, int height) {
     constexpr int kCell = 8;
-    Image image = blank(kSide, kSide);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
+    Image image = blank(width, height);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
             const bool magenta = ((x / kCell) + (y / kCell)) % 2 == 0;
             image.setPixel(x, y, magenta ? Color4B{255, 0, 255, 255} : Color4B{0, 0, 0, 255});
         }
@@ -79,16 +82,28 @@ Image Image::premultiplied() const {
     return result;
 }
 
-std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes) {
-    auto big16 = [&](size_t at) { return (bytes[at] << 8) | bytes[at + 1]; };
-    auto big32 = [&](size_t at) {
-        return static_cast<uint32_t>(big16(at)) << 16 | static_cast<uint32_t>(big16(at + 2));
-    };
+namespace {
+int bigEndian16(std::span<const uint8_t> bytes, size_t at) {
+    return (bytes[at] << 8) | bytes[at + 1];
+}
+uint32_t bigEndian32(std::span<const uint8_t> bytes, size_t at) {
+    return static_cast<uint32_t>(bigEndian16(bytes, at)) << 16 |
+           static_cast<uint32_t>(bigEndian16(bytes, at + 2));
+}
+}  // namespace
+
+std::optional<std::pair<int, int>> readPngSize(std::span<const uint8_t> bytes) {
     auto clampedSide = [](uint32_t side) { return static_cast<int>(std::min<uint32_t>(side, 1u << 30)); };
     constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() >= 24 && std::memcmp(bytes.data(), kPng, sizeof kPng) == 0 &&
         std::memcmp(bytes.data() + 12, "IHDR", 4) == 0)
-        return std::pair{clampedSide(big32(16)), clampedSide(big32(20))};
+        return std::pair{clampedSide(bigEndian32(bytes, 16)), clampedSide(bigEndian32(bytes, 20))};
+    return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes) {
+    auto big16 = [&](size_t at) { return bigEndian16(bytes, at); };
+    if (const auto png = readPngSize(bytes)) return png;
     if (bytes.size() >= 10 &&
         (std::memcmp(bytes.data(), "GIF87a", 6) == 0 || std::memcmp(bytes.data(), "GIF89a", 6) == 0))
         return std::pair{bytes[6] | (bytes[7] << 8), bytes[8] | (bytes[9] << 8)};
