@@ -1,6 +1,7 @@
-// Depends on: render/Image, SDL2_image (set up once here before any worker decodes).
+// Depends on: render/Image, SDL2 (its per-thread memory), SDL2_image (set up here before any worker).
 #include "engine/render/ImageDecoder.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -75,6 +76,10 @@ std::shared_ptr<PendingImage> ImageDecoder::decode(std::string bytes, int width,
 }
 
 void ImageDecoder::work(const std::stop_token& stop) {
+    // SDL keeps a failed decode's message in thread-local memory that only this frees at our exit.
+    struct SdlThreadCleanup {
+        ~SdlThreadCleanup() { SDL_TLSCleanup(); }
+    } cleanup;
     for (;;) {
         std::shared_ptr<PendingImage> next;
         {
