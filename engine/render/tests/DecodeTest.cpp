@@ -2,15 +2,14 @@
 // line for a picture that fails late, and a clean end with decodes still queued.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "RenderFixture.h"
 #include "RenderTestScene.h"
-#include "engine/harness/Harness.h"
-#include "engine/render/Render.h"
+#include "engine/scene/Layer.h"
 
 namespace engine::rendertest {
 namespace {
@@ -19,27 +18,13 @@ std::span<const uint8_t> bytesOf(const std::string& bytes) {
     return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
 }
 
-class DecodeTest : public ::testing::Test {
+class DecodeTest : public RenderFixture {
 protected:
-    DecodeTest() {
-        assets_ = harness_.dataDirectory() + "/assets";
-        std::filesystem::create_directories(assets_);
-        harness_.engine().files().setSearchPaths({assets_});
-    }
     // Saves the picture as an asset and gives its file's bytes.
     std::string writeAsset(const std::string& name, const Image& image) {
-        EXPECT_TRUE(savePng(image, assets_ + "/" + name, true));
+        writePicture(name, image);
         return harness_.engine().files().readFile(name).value_or("");
     }
-    void writeBytes(const std::string& name, const std::string& bytes) {
-        std::FILE* file = std::fopen((assets_ + "/" + name).c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-
-    testing::Harness harness_;
-    std::string assets_;
 };
 
 TEST_F(DecodeTest, ATextureKnowsItsSizeBeforeItsPixelsAndWaitingDecodesThemInPlace) {
@@ -53,8 +38,17 @@ TEST_F(DecodeTest, ATextureKnowsItsSizeBeforeItsPixelsAndWaitingDecodesThemInPla
     EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
     EXPECT_EQ(sprite->getBoundingBox(), Rect(-16, -16, 16, 16));
     EXPECT_FALSE(pending->ended()) << "the sizes waited for the pixels";
-    EXPECT_EQ(texture->image().pixels, decodeImage(bytesOf(bytes))->pixels);
+    // The frame's draw is the first to need the pixels.
+    Scene* scene = Scene::create();
+    sprite->setPosition({500, 400});
+    sprite->setScale(4);
+    scene->addChild(sprite);
+    harness_.runScene(scene);
+    advanceFrames(1);
     EXPECT_TRUE(pending->ended());
+    EXPECT_TRUE(colorNear(pixelAt({500 - 48, 400 - 16}), kQuadTopLeft));
+    EXPECT_TRUE(colorNear(pixelAt({500 - 16, 400 - 48}), kQuadBottomRight));
+    EXPECT_EQ(texture->image().pixels, decodeImage(bytesOf(bytes))->pixels);
     EXPECT_FALSE(texture->isPlaceholder());
 }
 
@@ -84,14 +78,14 @@ TEST_F(DecodeTest, PicturesFromFilesHaveTheirSizeAtOnceAndThePixelsOfADecodeInPl
         EXPECT_EQ(textures[i]->image().pixels, direct->pixels);
         EXPECT_EQ(textures[i]->premultipliedVariant()->image().pixels, direct->premultiplied().pixels);
     }
-    harness_.advanceFrames(1);
+    advanceFrames(1);
     EXPECT_EQ(harness_.log().count("texture:"), 0u);
 }
 
 TEST_F(DecodeTest, APictureThatFailsAfterASoundHeaderLogsOnceAndKeepsItsSizeWithThePlaceholder) {
     const std::string whole = writeAsset("whole.png", quadrantImage(40));
     // The signature and the header chunk, then the data cut short.
-    writeBytes("cut.png", whole.substr(0, 33) + whole.substr(33, 20));
+    writeFile("cut.png", whole.substr(0, 53));
     for (const bool readFirst : {true, false}) {
         SCOPED_TRACE(readFirst ? "pixels read in the frame" : "left to the frame's end");
         textureCache().removeAllTextures();
@@ -103,10 +97,10 @@ TEST_F(DecodeTest, APictureThatFailsAfterASoundHeaderLogsOnceAndKeepsItsSizeWith
             EXPECT_TRUE(sprite->getTexture()->isPlaceholder());
             EXPECT_EQ(harness_.log().count("\"cut.png\""), before + 1);
         }
-        harness_.advanceFrames(1);
+        advanceFrames(1);
         EXPECT_EQ(harness_.log().count("\"cut.png\" ("), before + 1);
         EXPECT_EQ(Sprite::create("cut.png")->getTexture(), sprite->getTexture());
-        harness_.advanceFrames(1);
+        advanceFrames(1);
         EXPECT_EQ(harness_.log().count("\"cut.png\""), before + 1);
         const Texture* texture = sprite->getTexture();
         EXPECT_TRUE(texture->isPlaceholder());
