@@ -2,7 +2,6 @@
 #include "engine/render/Texture.h"
 #include "engine/files/FileUtils.h"
 
-#include <algorithm>
 #include <atomic>
 #include <span>
 
