@@ -8,6 +8,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/DeviceLanguage.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Texture.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/skeleton/SkeletonLoader.h"
@@ -27,6 +28,7 @@ Context::Context() {
     events_ = std::make_unique<EventDispatcher>();
     sceneManager_ = std::make_unique<SceneManager>();
     sceneHost_ = sceneManager_.get();
+    imageDecoder_ = std::make_unique<ImageDecoder>();
     textures_ = std::make_unique<TextureCache>();
     audio_ = std::make_unique<AudioEngine>(*files_);
     skeletonDataCache_ = std::make_unique<SkeletonDataCache>();

@@ -25,6 +25,7 @@ class EventDispatcher;
 class SceneHost;
 class SceneManager;
 class TextureCache;
+class ImageDecoder;
 class AudioEngine;
 class KeyValueStore;
 class SkeletonDataCache;
@@ -62,6 +63,9 @@ public:
     SceneHost& sceneHost() { return *sceneHost_; }
     SceneManager& sceneManager() { return *sceneManager_; }
     TextureCache& textures() { return *textures_; }
+    // The workers that decode the texture cache's pictures (ImageDecoder::defaultWorkerCount of them);
+    // joined when the context goes.
+    ImageDecoder& imageDecoder() { return *imageDecoder_; }
     // Headless until the launcher opens the device.
     AudioEngine& audio() { return *audio_; }
     // Opened on first use, in the writable directory as it is then, under the store file name.
@@ -91,6 +95,7 @@ private:
     std::unique_ptr<EventDispatcher> events_;
     std::unique_ptr<SceneManager> sceneManager_;
     SceneHost* sceneHost_ = nullptr;
+    std::unique_ptr<ImageDecoder> imageDecoder_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<AudioEngine> audio_;
     std::string storeFileName_ = kDefaultStoreFileName;

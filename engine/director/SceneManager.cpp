@@ -148,6 +148,7 @@ void SceneManager::mainLoop(float dt) {
         if (backend_) backend_->drawFrame(drawList_);
     }
     engine.pool().drain();
+    engine.textures().finishDecodes(false);
     if (purgeTexturesAfterFrame_) {
         purgeTexturesAfterFrame_ = false;
         engine.textures().removeUnusedTextures();

@@ -7,6 +7,7 @@
 #include "engine/director/Application.h"
 #include "engine/director/SceneManager.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
 
 namespace engine::testing {
@@ -46,7 +47,11 @@ void Harness::runScene(Scene* scene) {
 }
 
 void Harness::advanceFrames(int frames) {
-    for (int i = 0; i < frames; ++i) context_.sceneManager().mainLoop(kFrame);
+    for (int i = 0; i < frames; ++i) {
+        context_.sceneManager().mainLoop(kFrame);
+        // Every picture started in the frame is decoded by its end, so failures log at a fixed frame.
+        context_.textures().finishDecodes(true);
+    }
 }
 
 void Harness::advance(double seconds) {

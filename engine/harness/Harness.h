@@ -51,7 +51,7 @@ public:
 
     // Runs the scene (it takes over on the next frame).
     void runScene(Scene* scene);
-    // Steps n frames of 1/60 s.
+    // Steps n frames of 1/60 s; each ends once the pictures it began to decode are decoded.
     void advanceFrames(int frames);
     // Steps round(seconds * 60) frames.
     void advance(double seconds);

@@ -33,11 +33,14 @@ Image Image::blank(int width, int height) {
 }
 
 Image Image::placeholder() {
-    constexpr int kSide = 64;
+    return placeholder(64, 64);
+}
+
+Image Image::placeholder(int width, int height) {
     constexpr int kCell = 8;
-    Image image = blank(kSide, kSide);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
+    Image image = blank(width, height);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
             const bool magenta = ((x / kCell) + (y / kCell)) % 2 == 0;
             image.setPixel(x, y, magenta ? Color4B{255, 0, 255, 255} : Color4B{0, 0, 0, 255});
         }
@@ -217,6 +220,10 @@ std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes)
             return tiffSize(bytes);
     }
     return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> readPngSize(std::span<const uint8_t> bytes) {
+    return formatOf(bytes) == PictureFormat::Png ? readImageSize(bytes) : std::nullopt;
 }
 
 std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string* error) {

@@ -24,6 +24,8 @@ struct Image {
     static Image blank(int width, int height);
     // The placeholder for a picture that could not be loaded: a 64 x 64 magenta and black checkerboard.
     static Image placeholder();
+    // The same checkerboard at another size (for a picture whose size was known before it failed).
+    static Image placeholder(int width, int height);
     bool empty() const { return width <= 0 || height <= 0; }
     // The pixel at (x, y), y counted from the top; transparent black outside the picture.
     Color4B pixel(int x, int y) const;
@@ -41,6 +43,8 @@ inline constexpr int kMaxImageSide = 4096;
 // directory) declares in its header, read without decoding; nothing for other formats or a header cut
 // short.
 std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes);
+// The same for PNG only, whose header size is always the decoded size; nothing for any other format.
+std::optional<std::pair<int, int>> readPngSize(std::span<const uint8_t> bytes);
 // Decodes a PNG, JPEG or TIFF from memory; nothing (with the reason in `error`) for any other format
 // (GIF included), a header that gives no size, a picture larger than kMaxImageSide on a side (checked
 // in the header, before any pixel memory is taken) or bytes that do not decode.

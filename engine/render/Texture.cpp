@@ -3,6 +3,7 @@
 #include "engine/files/FileUtils.h"
 
 #include <atomic>
+#include <span>
 
 #include "engine/context/Context.h"
 #include "engine/log/Log.h"
@@ -14,6 +15,11 @@ uint64_t nextTextureId() {
     static std::atomic<uint64_t> counter{0};
     return ++counter;
 }
+
+void logUnreadable(const std::string& fileName, const std::string& error) {
+    logError("texture: cannot load the picture \"%s\" (%s); showing a placeholder", fileName.c_str(),
+             error.c_str());
+}
 }  // namespace
 
 Texture::Texture() : id_(nextTextureId()) {}
@@ -24,10 +30,35 @@ Texture::~Texture() {
 
 Texture* Texture::createWithImage(Image image, std::string name) {
     auto* texture = new Texture();
+    texture->width_ = image.width;
+    texture->height_ = image.height;
     texture->image_ = std::move(image);
     texture->name_ = std::move(name);
     texture->autorelease();
     return texture;
+}
+
+Texture* Texture::createDecoding(std::shared_ptr<PendingImage> pending, int width, int height,
+                                 std::string name) {
+    auto* texture = new Texture();
+    texture->pending_ = std::move(pending);
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->name_ = std::move(name);
+    texture->autorelease();
+    return texture;
+}
+
+void Texture::takeDecoded() const {
+    pending_->wait();
+    if (std::optional<Image> decoded = pending_->takeImage()) {
+        image_ = std::move(*decoded);
+    } else {
+        image_ = Image::placeholder(width_, height_);
+        placeholder_ = true;
+        if (pending_->claimReport()) logUnreadable(name_, pending_->error());
+    }
+    pending_.reset();
 }
 
 Texture* Texture::createPlaceholder(std::string name) {
@@ -37,6 +68,9 @@ Texture* Texture::createPlaceholder(std::string name) {
 }
 
 void Texture::setImage(Image image) {
+    pending_.reset();  // the cache still reports a failure of the decode
+    width_ = image.width;
+    height_ = image.height;
     image_ = std::move(image);
     ++version_;
     if (premultipliedVariant_) {
@@ -48,8 +82,11 @@ void Texture::setImage(Image image) {
 Texture* Texture::premultipliedVariant() {
     if (premultiplied_) return this;
     if (!premultipliedVariant_) {
+        finishDecode();
         premultipliedVariant_ = new Texture();
         premultipliedVariant_->image_ = image_.premultiplied();
+        premultipliedVariant_->width_ = width_;
+        premultipliedVariant_->height_ = height_;
         premultipliedVariant_->name_ = name_;
         premultipliedVariant_->placeholder_ = placeholder_;
         premultipliedVariant_->premultiplied_ = true;
@@ -64,16 +101,23 @@ TextureCache::~TextureCache() {
 Texture* TextureCache::addImage(const std::string& fileName) {
     if (Texture* cached = getTextureForKey(fileName)) return cached;
     Texture* texture = nullptr;
-    const std::optional<std::string> bytes = context().files().readFile(fileName);
+    std::optional<std::string> bytes = context().files().readFile(fileName);
+    const std::span<const uint8_t> view =
+        bytes ? std::span{reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}
+              : std::span<const uint8_t>{};
+    const auto pngSize = readPngSize(view);
     if (!bytes) {
         logError("texture: cannot find the picture \"%s\"; showing a placeholder", fileName.c_str());
-    } else if (std::string error;
-               auto image =
-                   decodeImage({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, &error)) {
+    } else if (pngSize && pngSize->first > 0 && pngSize->second > 0 && pngSize->first <= kMaxImageSide &&
+               pngSize->second <= kMaxImageSide) {
+        auto pending = context().imageDecoder().decode(std::move(*bytes), pngSize->first, pngSize->second);
+        decoding_.push_back({pending, fileName});
+        texture = Texture::createDecoding(std::move(pending), pngSize->first, pngSize->second, fileName);
+    } else if (std::string error; auto image = decodeImage(view, &error)) {
+        // Not a PNG, or one refused by its header: decoded (or refused) here and now.
         texture = Texture::createWithImage(std::move(*image), fileName);
     } else {
-        logError("texture: cannot load the picture \"%s\" (%s); showing a placeholder", fileName.c_str(),
-                 error.c_str());
+        logUnreadable(fileName, error);
     }
     if (!texture) texture = Texture::createPlaceholder(fileName);
     texture->retain();
@@ -116,6 +160,16 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     if (found == textures_.end()) return;
     found->second->release();
     textures_.erase(found);
+}
+
+void TextureCache::finishDecodes(bool wait) {
+    std::erase_if(decoding_, [&](Decoding& decoding) {
+        if (wait) decoding.pending->wait();
+        if (!decoding.pending->ended()) return false;
+        if (!decoding.pending->error().empty() && decoding.pending->claimReport())
+            logUnreadable(decoding.name, decoding.pending->error());
+        return true;
+    });
 }
 
 TextureCache& textureCache() {

@@ -1,16 +1,21 @@
-// Textures and the texture cache. A texture keeps its picture in memory, so sizes are known at once and
-// nothing needs a window; a render backend uploads it to the GPU the first time it draws it (and again
-// after the picture changes). One texture pixel is one design point.
-// Depends on: base (Ref, Math), render/Image, files (through the context), log.
+// Textures and the texture cache. A texture keeps its picture in memory, so nothing needs a window; a
+// render backend uploads it to the GPU the first time it draws it (and again after the picture changes).
+// One texture pixel is one design point.
+// A PNG file's size is read from its header, so a texture knows its size at once, while its pixels are
+// decoded on the context's ImageDecoder; whatever reads the pixels waits for that one picture.
+// Depends on: base (Ref, Math), render/Image, render/ImageDecoder, files (through the context), log.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageDecoder.h"
 
 namespace engine {
 
@@ -20,17 +25,28 @@ public:
     static Texture* createWithImage(Image image, std::string name = {});
     // The magenta checkerboard shown in place of a picture that could not be loaded.
     static Texture* createPlaceholder(std::string name);
+    // A texture of the declared size whose pixels come from the decode, autoreleased. Should the decode
+    // fail, the texture keeps its size and shows the placeholder's checkerboard, and the failure is
+    // logged once (by the first of this texture and its cache to see it).
+    static Texture* createDecoding(std::shared_ptr<PendingImage> pending, int width, int height,
+                                   std::string name);
 
-    int pixelsWide() const { return image_.width; }
-    int pixelsHigh() const { return image_.height; }
+    // The sizes never wait for a decode.
+    int pixelsWide() const { return width_; }
+    int pixelsHigh() const { return height_; }
     // Size in design points (equal to the pixel size).
-    Size getContentSize() const {
-        return {static_cast<float>(image_.width), static_cast<float>(image_.height)};
+    Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // The pixels; waits for the decode when it has not ended.
+    const Image& image() const {
+        finishDecode();
+        return image_;
     }
-    const Image& image() const { return image_; }
     const std::string& name() const { return name_; }
-    // True for the stand-in of a missing or unreadable picture.
-    bool isPlaceholder() const { return placeholder_; }
+    // True for the stand-in of a missing or unreadable picture; waits for the decode when it has not ended.
+    bool isPlaceholder() const {
+        finishDecode();
+        return placeholder_;
+    }
     bool isPremultiplied() const { return premultiplied_; }
     // Unique for the life of the process; backends key their GPU copies by it.
     uint64_t id() const { return id_; }
@@ -39,16 +55,26 @@ public:
     // Replaces the picture (labels, render targets); the GPU copy is refreshed on the next draw.
     void setImage(Image image);
     // The same picture with premultiplied colour, made on first use and kept; this texture when it
-    // already is premultiplied. Not autoreleased: owned by this texture.
+    // already is premultiplied. Not autoreleased: owned by this texture. Waits for the decode.
     Texture* premultipliedVariant();
 
     ~Texture() override;
 
 private:
     Texture();
-    Image image_;
+    // Takes the decoded pixels (or the placeholder) in once the decode has ended, waiting for it.
+    void finishDecode() const {
+        if (pending_) takeDecoded();
+    }
+    void takeDecoded() const;
+
+    // The decode in flight; the pixels and the placeholder flag are final once it is taken in.
+    mutable std::shared_ptr<PendingImage> pending_;
+    mutable Image image_;
+    mutable bool placeholder_ = false;
+    int width_ = 0;
+    int height_ = 0;
     std::string name_;
-    bool placeholder_ = false;
     bool premultiplied_ = false;
     uint64_t id_ = 0;
     uint32_t version_ = 0;
@@ -56,7 +82,10 @@ private:
 };
 
 // Textures by file name. Loading never fails: a missing or corrupt picture logs one error naming the
-// file and gives a placeholder texture, cached under the name so the error is not repeated.
+// file and gives a placeholder texture, cached under the name so the error is not repeated. A PNG whose
+// header is sound comes back at once with its size and decodes on the context's workers; when such a
+// decode fails, its error is logged by finishDecodes() at the end of the frame (or sooner, by the first
+// read of its pixels).
 class TextureCache {
 public:
     TextureCache() = default;
@@ -77,9 +106,19 @@ public:
     void removeAllTextures();
     void removeTextureForKey(const std::string& key);
     size_t size() const { return textures_.size(); }
+    // Logs the failures of the decodes that have ended since the last call, in the order they were
+    // started; with `wait`, waits for every decode first. The frame loop calls it after every frame, and
+    // the harness with `wait`, so that a test sees each failure at a fixed frame.
+    void finishDecodes(bool wait);
 
 private:
+    struct Decoding {
+        std::shared_ptr<PendingImage> pending;
+        std::string name;
+    };
     std::map<std::string, Texture*> textures_;
+    // Decodes whose failure nobody has yet been asked to report, oldest first.
+    std::vector<Decoding> decoding_;
 };
 
 // The texture cache of the current context.

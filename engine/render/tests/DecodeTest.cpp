@@ -1,0 +1,159 @@
+// Pictures decoded on the workers: sizes before pixels, the same pixels as a decode in place, one error
+// line for a picture that fails late, and a clean end with decodes still queued.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "RenderTestScene.h"
+#include "engine/scene/Layer.h"
+
+namespace engine::rendertest {
+namespace {
+
+std::span<const uint8_t> bytesOf(const std::string& bytes) {
+    return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
+class DecodeTest : public RenderFixture {
+protected:
+    // Saves the picture as an asset and gives its file's bytes.
+    std::string writeAsset(const std::string& name, const Image& image) {
+        writePicture(name, image);
+        return harness_.engine().files().readFile(name).value_or("");
+    }
+};
+
+TEST_F(DecodeTest, ATextureKnowsItsSizeBeforeItsPixelsAndWaitingDecodesThemInPlace) {
+    const std::string bytes = writeAsset("quad.png", quadrantImage(16));
+    // A decode that no worker will ever begin: only a read of the pixels can run it.
+    auto pending = std::make_shared<PendingImage>(bytes, 16, 16);
+    Texture* texture = Texture::createDecoding(pending, 16, 16, "quad.png");
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint({1, 1});
+    EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
+    EXPECT_EQ(sprite->getBoundingBox(), Rect(-16, -16, 16, 16));
+    EXPECT_FALSE(pending->ended()) << "the sizes waited for the pixels";
+    // The frame's draw is the first to need the pixels.
+    Scene* scene = Scene::create();
+    sprite->setPosition({500, 400});
+    sprite->setScale(4);
+    scene->addChild(sprite);
+    harness_.runScene(scene);
+    advanceFrames(1);
+    EXPECT_TRUE(pending->ended());
+    EXPECT_TRUE(colorNear(pixelAt({500 - 48, 400 - 16}), kQuadTopLeft));
+    EXPECT_TRUE(colorNear(pixelAt({500 - 16, 400 - 48}), kQuadBottomRight));
+    EXPECT_EQ(texture->image().pixels, decodeImage(bytesOf(bytes))->pixels);
+    EXPECT_FALSE(texture->isPlaceholder());
+}
+
+TEST_F(DecodeTest, PicturesFromFilesHaveTheirSizeAtOnceAndThePixelsOfADecodeInPlace) {
+    struct Row {
+        const char* name;
+        Image image;
+    };
+    const std::vector<Row> rows = {
+        {"quad.png", quadrantImage(64)},
+        {"dot.png", solidImage(1, 1, {1, 2, 3, 4})},
+        {"wide.png", quadrantImage(300)},
+        {"strip.png", solidImage(333, 7, {200, 100, 50, 128})},
+    };
+    std::vector<std::string> files;
+    for (const Row& row : rows) files.push_back(writeAsset(row.name, row.image));
+    std::vector<Texture*> textures;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        textures.push_back(textureCache().addImage(row.name));
+        EXPECT_EQ(textures.back()->getContentSize(), Size(row.image.width, row.image.height));
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const std::optional<Image> direct = decodeImage(bytesOf(files[i]));
+        ASSERT_TRUE(direct);
+        EXPECT_EQ(textures[i]->image().pixels, direct->pixels);
+        EXPECT_EQ(textures[i]->premultipliedVariant()->image().pixels, direct->premultiplied().pixels);
+    }
+    advanceFrames(1);
+    EXPECT_EQ(harness_.log().count("texture:"), 0u);
+}
+
+TEST_F(DecodeTest, APictureThatFailsAfterASoundHeaderLogsOnceAndKeepsItsSizeWithThePlaceholder) {
+    const std::string whole = writeAsset("whole.png", quadrantImage(40));
+    // The signature and the header chunk, then the data cut short.
+    writeFile("cut.png", whole.substr(0, 53));
+    for (const bool readFirst : {true, false}) {
+        SCOPED_TRACE(readFirst ? "pixels read in the frame" : "left to the frame's end");
+        textureCache().removeAllTextures();
+        const size_t before = harness_.log().count("\"cut.png\"");
+        RefPtr<Sprite> sprite(Sprite::create("cut.png"));
+        ASSERT_NE(sprite.get(), nullptr);
+        EXPECT_EQ(sprite->getContentSize(), Size(40, 40));
+        if (readFirst) {
+            EXPECT_TRUE(sprite->getTexture()->isPlaceholder());
+            EXPECT_EQ(harness_.log().count("\"cut.png\""), before + 1);
+        }
+        advanceFrames(1);
+        EXPECT_EQ(harness_.log().count("\"cut.png\" ("), before + 1);
+        EXPECT_EQ(Sprite::create("cut.png")->getTexture(), sprite->getTexture());
+        advanceFrames(1);
+        EXPECT_EQ(harness_.log().count("\"cut.png\""), before + 1);
+        const Texture* texture = sprite->getTexture();
+        EXPECT_TRUE(texture->isPlaceholder());
+        EXPECT_EQ(texture->getContentSize(), Size(40, 40));
+        EXPECT_EQ(texture->image().pixel(0, 0), (Color4B{255, 0, 255, 255}));
+        EXPECT_EQ(texture->image().pixel(39, 39), Image::placeholder().pixel(39, 39));
+    }
+    EXPECT_EQ(harness_.log().count("showing a placeholder"), 2u);
+}
+
+TEST(ImageDecoderTest, EveryPoolSizeGivesTheSamePixelsAndAPoolGoneLeavesItsQueueToTheWaiters) {
+    testing::Harness harness;
+    ASSERT_TRUE(savePng(quadrantImage(128), harness.dataDirectory() + "/quad.png", true));
+    harness.engine().files().setSearchPaths({harness.dataDirectory()});
+    const std::string bytes = harness.engine().files().readFile("quad.png").value_or("");
+    const std::vector<uint8_t> expected = decodeImage(bytesOf(bytes))->pixels;
+    for (const int workers : {0, 1, 4}) {
+        SCOPED_TRACE(workers);
+        std::vector<std::shared_ptr<PendingImage>> pending;
+        {
+            ImageDecoder decoder(workers);
+            EXPECT_EQ(decoder.workerCount(), workers);
+            for (int i = 0; i < 24; ++i) pending.push_back(decoder.decode(bytes, 128, 128));
+            if (workers == 0) {
+                EXPECT_TRUE(pending.back()->ended()) << "no workers: decoded in place";
+            }
+            pending.front()->wait();
+        }  // the rest may be queued, running or done as the workers are joined
+        for (const auto& picture : pending) {
+            picture->wait();
+            EXPECT_EQ(picture->error(), "");
+            EXPECT_EQ(picture->takeImage().value_or(Image{}).pixels, expected);
+        }
+    }
+}
+
+TEST(ImageDecoderTest, AContextEndsCleanlyWithDecodesPendingAndItsTexturesStillHaveTheirPixels) {
+    RefPtr<Texture> kept;
+    {
+        testing::Harness harness;
+        harness.engine().files().setSearchPaths({harness.dataDirectory()});
+        for (int i = 0; i < 16; ++i) {
+            const std::string name = "p" + std::to_string(i) + ".png";
+            ASSERT_TRUE(savePng(quadrantImage(256), harness.dataDirectory() + "/" + name, true));
+            Texture* texture = textureCache().addImage(name);
+            if (i == 15) kept = texture;
+        }
+    }
+    ASSERT_EQ(Context::currentOrNull(), nullptr);
+    EXPECT_EQ(kept->getContentSize(), Size(256, 256));
+    EXPECT_EQ(kept->image().pixel(0, 0), kQuadTopLeft);
+    EXPECT_EQ(kept->image().pixel(255, 255), kQuadBottomRight);
+}
+
+}  // namespace
+}  // namespace engine::rendertest
