@@ -25,26 +25,28 @@ struct StoreCase {
 };
 
 const StoreCase kStores[] = {
-    {"cut_short", plist("<key>IsLocalAppLanguage</key><true/>\n<key>MyMultiLanguageID</key><integer>3")
-                      .substr(0, 120),
+    {"cut_short",
+     plist("<key>IsLocalAppLanguage</key><true/>\n<key>MyMultiLanguageID</key><integer>3").substr(0, 120),
      true},
-    {"binary_garbage", std::string("\x89\x00\xff\xfe<plist\x01\x02\x03\x7f\x80", 15) + std::string(300, '\xc3'),
-     true},
-    {"wrong_types", plist("<key>IsLocalAppLanguage</key><string>yes</string>\n"
-                          "<key>MyMultiLanguageID</key><string>seven</string>\n"
-                          "<key>Scale_Ratio</key><true/>\n"
-                          "<key>isResumeOnLangChange</key><real>2.5</real>\n"
-                          "<key>SpineIndex</key><string>x</string>\n"),
+    {"binary_garbage",
+     std::string("\x89\x00\xff\xfe<plist\x01\x02\x03\x7f\x80", 15) + std::string(300, '\xc3'), true},
+    {"wrong_types",
+     plist("<key>IsLocalAppLanguage</key><string>yes</string>\n"
+           "<key>MyMultiLanguageID</key><string>seven</string>\n"
+           "<key>Scale_Ratio</key><true/>\n"
+           "<key>isResumeOnLangChange</key><real>2.5</real>\n"
+           "<key>SpineIndex</key><string>x</string>\n"),
      false},
-    {"language_out_of_range", plist("<key>IsLocalAppLanguage</key><true/>\n"
-                                    "<key>MyMultiLanguageID</key><integer>2147483647</integer>\n"),
+    {"language_out_of_range",
+     plist("<key>IsLocalAppLanguage</key><true/>\n"
+           "<key>MyMultiLanguageID</key><integer>2147483647</integer>\n"),
      false},
-    {"negative_language", plist("<key>IsLocalAppLanguage</key><true/>\n"
-                                "<key>MyMultiLanguageID</key><integer>-2147483648</integer>\n"),
+    {"negative_language",
+     plist("<key>IsLocalAppLanguage</key><true/>\n"
+           "<key>MyMultiLanguageID</key><integer>-2147483648</integer>\n"),
      false},
-    {"huge_string", plist("<key>IsAppOpenFirsTime_Spine</key><string>" +
-                          std::string(1 << 20, 'a') + "</string>\n"),
-     false},
+    {"huge_string",
+     plist("<key>IsAppOpenFirsTime_Spine</key><string>" + std::string(1 << 20, 'a') + "</string>\n"), false},
     // Numbers the stored types cannot hold are not values the file can have held.
     {"real_beyond_float", plist("<key>Scale_Ratio</key><real>1e308</real>\n"), true},
     {"integer_overflow", plist("<key>SpineIndex</key><integer>99999999999999999999</integer>\n"), true},
