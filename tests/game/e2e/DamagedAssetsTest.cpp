@@ -129,6 +129,8 @@ struct Played {
 
 Played play(const Case& damaged) {
     Played played;
+    // One engine context at a time: the intact run is made before the damaged one.
+    const std::vector<std::string>* intact = everyFile() ? &intactTrace() : nullptr;
     DamagedPackage package(damaged.file, damaged.damage);
     if (!package.ready()) return played;
     StoryRun run(7, package.folder());
@@ -138,7 +140,7 @@ Played play(const Case& damaged) {
     played.lastStep = run.harness().trace().first("game task done task=bed step=10") != nullptr;
     played.named = errorNames(run.harness().log(), damaged.file);
     played.running = run.engine().sceneManager().getRunningScene() != nullptr;
-    played.unread = !played.named && everyFile() && comparable(run.traceFileLines()) == intactTrace();
+    played.unread = !played.named && intact && comparable(run.traceFileLines()) == *intact;
     return played;
 }
 
