@@ -3,6 +3,7 @@
 // recording. Headless and without drawing.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,13 +36,18 @@ constexpr int kAfterSleepFrames = 120;
 
 class StoryRun {
 public:
-    explicit StoryRun(uint64_t seed = 7) {
+    // On the app package, or on another folder of assets (a damaged copy of it); `prepare` may lay
+    // files in the data directory before launch.
+    using Prepare = std::function<void(const std::string& dataDirectory)>;
+    explicit StoryRun(uint64_t seed = 7, const std::string& assets = MARVELLE_ASSETS_DIR,
+                      const Prepare& prepare = {}) {
         resetGameGlobals();
         engine::testing::Harness::Options options;
         options.seed = seed;
         options.designSize = {};  // the game sets its own
         harness_ = std::make_unique<engine::testing::Harness>(options);
-        harness_->engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+        harness_->engine().files().setSearchPaths({assets});
+        if (prepare) prepare(harness_->dataDirectory());
         recording_.seed = seed;
         recording_.language = harness_->engine().deviceLanguage().code();
         application_ = std::make_unique<GameApplication>();

@@ -1,0 +1,193 @@
+// The whole story over a damaged app package, headless and without drawing: with one file removed,
+// or cut to its first half, the game names the file in an error line, does not crash, and the
+// autoplay still brings the care to its last step. The test command takes a sample of every kind of
+// file; MARVELLE_DAMAGED_ASSETS=all takes every file of the package in turn.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DamagedPackage.h"
+#include "StoryPlay.h"
+#include "engine/log/Log.h"
+
+namespace story_e2e {
+namespace {
+
+struct Case {
+    std::string file;
+    Damage damage;
+};
+
+// Pictures of each scene, a prompt and an effect, a skeleton and its atlas, a particle file, the
+// string table and the font.
+const char* const kSample[] = {
+    "Splash.png",
+    "Main_play.png",
+    "Phase1_Bg_ipad.png",
+    "hospital_view_Background.png",
+    "Phase3_Bg_Ipad.png",
+    "Birth_Care_backgrounds.png",
+    "CUT THE UMBILICAL CORD.mp3",
+    "Scissor Cut.mp3",
+    "face.json",
+    "face.atlas",
+    "PhaseCompleteParticle.plist",
+    "MultiLanguage.plist",
+    "cars.ttf",
+};
+
+// Damage under which the game goes on but does not yet do all it should, and why. These cases check
+// that it goes on without crashing; the suite DISABLED_OpenDamagedAssets checks them in full
+// (--gtest_also_run_disabled_tests).
+struct Open {
+    const char* file;  // a name, or a suffix beginning with '.'
+    Damage damage;
+    const char* why;
+};
+const Open kOpen[] = {
+    // The tool or the baby has no picture, so it has no size: no finger can take it, and the care
+    // waits for it for ever.
+    {"Baby.json", Damage::Removed, "no baby to carry"},
+    {"Baby.atlas", Damage::Removed, "no baby to carry"},
+    {"Baby_page.png", Damage::Removed, "no baby to carry"},
+    {"Baby.json", Damage::Truncated, "no baby to carry"},
+    {"Baby.atlas", Damage::Truncated, "no baby to carry"},
+    {"Birth_Care_dwon hand 01.png", Damage::Removed, "the blood-sample hand has no size"},
+    {"Birth_Care_dwon hand 01.png", Damage::Truncated, "the blood-sample hand has no size"},
+    {"Birth_Care_main_syringe04.png", Damage::Removed, "the syringe has no size"},
+    {"Birth_Care_main_syringe04.png", Damage::Truncated, "the syringe has no size"},
+    {"Birth_Care_panel_duster.png", Damage::Removed, "the towel has no size"},
+    {"Birth_Care_panel_duster.png", Damage::Truncated, "the towel has no size"},
+    {"Birth_care_scissors_Panel.png", Damage::Removed, "the scissors have no size"},
+    {"Birth_care_scissors_Panel.png", Damage::Truncated, "the scissors have no size"},
+    // MPEG frames stand alone: the first half of a sound decodes and plays without a word.
+    {".mp3", Damage::Truncated, "a sound cut short plays its first half unannounced"},
+    // Without the sleep music the autoplay has no sign that the baby sleeps (the care still ends).
+    {"Baby_Sleep.mp3", Damage::Removed, "no sleep music"},
+};
+
+const Open* openCase(const Case& damaged) {
+    for (const Open& open : kOpen) {
+        const std::string_view name = open.file;
+        const bool matches = name.starts_with('.') ? damaged.file.ends_with(name) : damaged.file == name;
+        if (matches && open.damage == damaged.damage) return &open;
+    }
+    return nullptr;
+}
+
+bool everyFile() {
+    const char* scope = std::getenv("MARVELLE_DAMAGED_ASSETS");
+    return scope && std::string_view(scope) == "all";
+}
+
+std::vector<Case> cases(bool open) {
+    std::vector<std::string> files(std::begin(kSample), std::end(kSample));
+    if (everyFile()) files = DamagedPackage::everyFile();
+    std::vector<Case> chosen;
+    for (Damage damage : {Damage::Removed, Damage::Truncated}) {
+        for (const std::string& file : files) {
+            if ((openCase({file, damage}) != nullptr) == open) chosen.push_back({file, damage});
+        }
+    }
+    // The test command also takes one of each other kind of open case.
+    if (open && !everyFile()) {
+        for (const Open& one : {kOpen[0], kOpen[12], kOpen[14]}) chosen.push_back({one.file, one.damage});
+    }
+    return chosen;
+}
+
+bool errorNames(const engine::Log& log, const std::string& file) {
+    for (const engine::LogLine& line : log.lines()) {
+        if (line.priority == engine::LogPriority::Error && line.message.find(file) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The intact playthrough's trace: a file whose loss leaves it line for line is one the story never
+// reads (the other voice, the languages' pictures, the settings' pop-ups).
+const std::vector<std::string>& intactTrace() {
+    static const std::vector<std::string> lines = [] {
+        StoryRun run;
+        run.autoplay();
+        return comparable(run.traceFileLines());
+    }();
+    return lines;
+}
+
+struct Played {
+    bool launched = false;
+    bool lastStep = false;
+    bool named = false;
+    bool unread = false;
+    bool running = false;  // a scene still runs at the end
+};
+
+Played play(const Case& damaged) {
+    Played played;
+    // One engine context at a time: the intact run is made before the damaged one.
+    const std::vector<std::string>* intact = everyFile() ? &intactTrace() : nullptr;
+    DamagedPackage package(damaged.file, damaged.damage);
+    if (!package.ready()) return played;
+    StoryRun run(7, package.folder());
+    played.launched = run.launched();
+    if (!played.launched) return played;
+    run.autoplay();
+    played.lastStep = run.harness().trace().first("game task done task=bed step=10") != nullptr;
+    played.named = errorNames(run.harness().log(), damaged.file);
+    played.running = run.engine().sceneManager().getRunningScene() != nullptr;
+    played.unread = !played.named && intact && comparable(run.traceFileLines()) == *intact;
+    return played;
+}
+
+std::string describe(const Case& damaged) {
+    return std::string(damaged.damage == Damage::Removed ? "removed " : "cut short ") + damaged.file;
+}
+
+class DamagedAssets : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DamagedAssets, TheStoryPlaysToTheEndAndTheLogNamesTheFile) {
+    const Case& damaged = GetParam();
+    const Played played = play(damaged);
+    ASSERT_TRUE(played.launched) << describe(damaged);
+    if (played.unread) return;
+    EXPECT_TRUE(played.named) << describe(damaged) << ": no error line names it";
+    EXPECT_TRUE(played.lastStep) << describe(damaged) << ": the care never reached its last step";
+}
+
+class OpenDamagedAssets : public ::testing::TestWithParam<Case> {};
+
+TEST_P(OpenDamagedAssets, TheGameGoesOnWithoutCrashing) {
+    const Case& damaged = GetParam();
+    const Played played = play(damaged);
+    ASSERT_TRUE(played.launched) << describe(damaged);
+    EXPECT_TRUE(played.running) << describe(damaged);
+    if (damaged.damage == Damage::Removed) {
+        EXPECT_TRUE(played.named) << describe(damaged);
+    }
+}
+
+class DISABLED_OpenDamagedAssets : public DamagedAssets {};
+TEST_P(DISABLED_OpenDamagedAssets, TheStoryPlaysToTheEndAndTheLogNamesTheFile) {
+    const Played played = play(GetParam());
+    EXPECT_TRUE(played.named && played.lastStep) << describe(GetParam()) << ": " << openCase(GetParam())->why;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = (info.param.damage == Damage::Removed ? "removed_" : "cut_short_") + info.param.file;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Package, DamagedAssets, ::testing::ValuesIn(cases(false)), caseName);
+INSTANTIATE_TEST_SUITE_P(Package, OpenDamagedAssets, ::testing::ValuesIn(cases(true)), caseName);
+INSTANTIATE_TEST_SUITE_P(Package, DISABLED_OpenDamagedAssets, ::testing::ValuesIn(cases(true)), caseName);
+
+}  // namespace
+}  // namespace story_e2e
