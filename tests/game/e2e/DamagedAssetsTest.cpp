@@ -41,8 +41,8 @@ const char* const kSample[] = {
 };
 
 // Damage under which the game goes on but does not yet do all it should, and why. These cases check
-// that it goes on without crashing; the suite DISABLED_OpenDamagedAssets checks them in full
-// (--gtest_also_run_disabled_tests).
+// that it goes on without crashing; the disabled suite DISABLED_Known/OpenDamagedAssetsInFull checks them
+// in full (--gtest_also_run_disabled_tests).
 struct Open {
     const char* file;  // a name, or a suffix beginning with '.'
     Damage damage;
@@ -171,8 +171,8 @@ TEST_P(OpenDamagedAssets, TheGameGoesOnWithoutCrashing) {
     }
 }
 
-class DISABLED_OpenDamagedAssets : public DamagedAssets {};
-TEST_P(DISABLED_OpenDamagedAssets, TheStoryPlaysToTheEndAndTheLogNamesTheFile) {
+class OpenDamagedAssetsInFull : public DamagedAssets {};
+TEST_P(OpenDamagedAssetsInFull, TheStoryPlaysToTheEndAndTheLogNamesTheFile) {
     const Played played = play(GetParam());
     EXPECT_TRUE(played.named && played.lastStep) << describe(GetParam()) << ": " << openCase(GetParam())->why;
 }
@@ -187,7 +187,8 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Package, DamagedAssets, ::testing::ValuesIn(cases(false)), caseName);
 INSTANTIATE_TEST_SUITE_P(Package, OpenDamagedAssets, ::testing::ValuesIn(cases(true)), caseName);
-INSTANTIATE_TEST_SUITE_P(Package, DISABLED_OpenDamagedAssets, ::testing::ValuesIn(cases(true)), caseName);
+// Disabled by its prefix, so that gtest and CTest alike leave it out unless asked.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Known, OpenDamagedAssetsInFull, ::testing::ValuesIn(cases(true)), caseName);
 
 }  // namespace
 }  // namespace story_e2e
