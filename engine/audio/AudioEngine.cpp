@@ -67,6 +67,23 @@ std::optional<std::string> AudioEngine::readSoundFile(const std::string& file) {
     return bytes;
 }
 
+namespace {
+
+// The length the file's header gives when the file is shorter: a copy cut short. It still plays what
+// it holds; the package is damaged, so that is said once, where it is loaded.
+std::optional<size_t> cutShortFrom(const std::string& bytes) {
+    const auto data = std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    const std::optional<size_t> whole = mp3TaggedLength(data);
+    return whole && bytes.size() < *whole ? whole : std::nullopt;
+}
+
+void reportCutShort(const std::string& file, size_t size, size_t whole) {
+    logError("audio: the sound file \"%s\" is cut short (%zu of %zu bytes); playing what it holds",
+             file.c_str(), size, whole);
+}
+
+}  // namespace
+
 std::shared_ptr<const Sound> AudioEngine::loadSound(const std::string& file) {
     if (auto cached = cache_.find(file); cached != cache_.end()) return cached->second;
     const std::optional<std::string> bytes = readSoundFile(file);
@@ -78,6 +95,7 @@ std::shared_ptr<const Sound> AudioEngine::loadSound(const std::string& file) {
         logError("audio: cannot decode the sound file \"%s\": %s", file.c_str(), error.c_str());
         return nullptr;
     }
+    if (const std::optional<size_t> whole = cutShortFrom(*bytes)) reportCutShort(file, bytes->size(), *whole);
     cache_.emplace(file, sound);
     return sound;
 }
@@ -105,11 +123,14 @@ bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         std::optional<std::string> bytes = readSoundFile(file);
         if (!bytes) return false;
         std::string error;
+        const size_t size = bytes->size();
+        const std::optional<size_t> whole = cutShortFrom(*bytes);
         stream = Mp3Stream::open(std::move(*bytes), sampleRate_, &error);
         if (!stream) {
             logError("audio: cannot decode the sound file \"%s\": %s", file.c_str(), error.c_str());
             return false;
         }
+        if (whole) reportCutShort(file, size, *whole);
         streamed = std::make_shared<Sound>();
         streamed->channels = stream->channels();
         streamed->complete = false;

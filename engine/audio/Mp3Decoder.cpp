@@ -229,6 +229,33 @@ size_t Mp3Stream::decode(size_t frames, std::vector<int16_t>& out) {
     return handed;
 }
 
+// --- The encoder's info frame ---
+
+std::optional<size_t> mp3TaggedLength(std::span<const unsigned char> bytes) {
+    size_t start = 0;
+    // An ID3v2 tag first: "ID3", version, flags, then its size in four 7-bit bytes.
+    if (bytes.size() >= 10 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') {
+        start = 10 + (size_t{bytes[6]} << 21 | size_t{bytes[7]} << 14 | size_t{bytes[8]} << 7 | bytes[9]);
+    }
+    // The info frame's mark lies within the first frame's side information: "Xing" or "Info", then
+    // flags (bit 0: a frame count follows, bit 1: a byte count), big-endian.
+    const size_t end = std::min(bytes.size(), start + 192);
+    for (size_t at = start; at + 16 <= end; ++at) {
+        const bool mark = std::memcmp(&bytes[at], "Xing", 4) == 0 || std::memcmp(&bytes[at], "Info", 4) == 0;
+        if (!mark) continue;
+        auto big32 = [&](size_t i) {
+            return uint32_t{bytes[i]} << 24 | uint32_t{bytes[i + 1]} << 16 | uint32_t{bytes[i + 2]} << 8 |
+                   uint32_t{bytes[i + 3]};
+        };
+        const uint32_t flags = big32(at + 4);
+        if ((flags & 2) == 0) return std::nullopt;
+        const size_t count = at + 8 + ((flags & 1) ? 4 : 0);
+        if (count + 4 > bytes.size()) return std::nullopt;
+        return start + big32(count);
+    }
+    return std::nullopt;
+}
+
 // --- Whole files ---
 
 std::shared_ptr<const Sound> decodeMp3(std::span<const unsigned char> bytes, int outputRate,

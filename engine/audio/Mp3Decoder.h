@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,6 +78,10 @@ private:
     bool brokeOff_ = false;
     bool decodedAny_ = false;
 };
+
+// The length in bytes the file's own header (the encoder's info frame) gives, when it has one. A file
+// shorter than that was cut short: the frames it still holds decode, the rest of the sound is missing.
+std::optional<size_t> mp3TaggedLength(std::span<const unsigned char> bytes);
 
 // The whole file decoded, mono or stereo, resampled to outputRate (frames per second). Null when the
 // bytes hold no decodable MP3 audio; `error` (may be null) then gets a short reason.

@@ -276,6 +276,24 @@ TEST_F(AudioEngineTest, MissingOrUndecodableFileLogsOneErrorAndChangesNothing) {
     }
 }
 
+TEST_F(AudioEngineTest, ACopyCutShortPlaysWhatItHoldsAndSaysSoOnce) {
+    std::ifstream whole(std::string(AUDIO_FIXTURES_DIR) + "/" + kTone, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    for (const char* name : {"cut.mp3", "cut music.mp3"}) {
+        std::ofstream(scratch_ / name, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    engine::AudioEngine& audio = context_.audio();
+    EXPECT_NE(audio.playEffect(kTone), 0u);
+    EXPECT_TRUE(audio.playBackgroundMusic(kTone, false));
+    EXPECT_EQ(errorCount(), 0u) << "the whole file says nothing";
+    EXPECT_NE(audio.playEffect("cut.mp3"), 0u);
+    EXPECT_NE(audio.playEffect("cut.mp3"), 0u);                      // decoded once, said once
+    EXPECT_TRUE(audio.playBackgroundMusic("cut music.mp3", false));  // streamed, not cached
+    EXPECT_EQ(errorCount(), 2u);
+    EXPECT_EQ(context_.log().count("\"cut.mp3\" is cut short"), 1u);
+    EXPECT_EQ(context_.log().count("\"cut music.mp3\" is cut short"), 1u);
+}
+
 TEST_F(AudioEngineTest, BackgroundMusicLoopsPausesResumesAndEnds) {
     const Samples mix = run(180, [](engine::AudioEngine& audio, int frame) {
         if (frame == 0) audio.playBackgroundMusic(kMusic, true);

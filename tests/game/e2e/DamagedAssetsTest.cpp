@@ -49,25 +49,19 @@ struct Open {
     const char* why;
 };
 const Open kOpen[] = {
-    // The tool or the baby has no picture, so it has no size: no finger can take it, and the care
-    // waits for it for ever.
+    // Without the baby's skeleton there is no baby to carry, and the care waits for it for ever. A
+    // tool whose picture is missing shows the small placeholder instead, away from where the hint's
+    // hand points, so the autoplay never finds it (a player can still tap the checkerboard).
     {"Baby.json", Damage::Removed, "no baby to carry"},
     {"Baby.atlas", Damage::Removed, "no baby to carry"},
     {"Baby_page.png", Damage::Removed, "no baby to carry"},
     {"Baby.json", Damage::Truncated, "no baby to carry"},
     {"Baby.atlas", Damage::Truncated, "no baby to carry"},
-    {"Birth_Care_dwon hand 01.png", Damage::Removed, "the blood-sample hand has no size"},
-    {"Birth_Care_dwon hand 01.png", Damage::Truncated, "the blood-sample hand has no size"},
-    {"Birth_Care_main_syringe04.png", Damage::Removed, "the syringe has no size"},
-    {"Birth_Care_main_syringe04.png", Damage::Truncated, "the syringe has no size"},
-    {"Birth_Care_panel_duster.png", Damage::Removed, "the towel has no size"},
-    {"Birth_Care_panel_duster.png", Damage::Truncated, "the towel has no size"},
-    {"Birth_care_scissors_Panel.png", Damage::Removed, "the scissors have no size"},
-    {"Birth_care_scissors_Panel.png", Damage::Truncated, "the scissors have no size"},
-    // MPEG frames stand alone: the first half of a sound decodes and plays without a word.
-    {".mp3", Damage::Truncated, "a sound cut short plays its first half unannounced"},
-    // Without the sleep music the autoplay has no sign that the baby sleeps (the care still ends).
-    {"Baby_Sleep.mp3", Damage::Removed, "no sleep music"},
+    {"Birth_Care_dwon hand 01.png", Damage::Removed,
+     "the autoplay cannot find the blood-sample hand's placeholder"},
+    {"Birth_Care_main_syringe04.png", Damage::Removed, "the autoplay cannot find the syringe's placeholder"},
+    {"Birth_Care_panel_duster.png", Damage::Removed, "the autoplay cannot find the towel's placeholder"},
+    {"Birth_care_scissors_Panel.png", Damage::Removed, "the autoplay cannot find the scissors' placeholder"},
 };
 
 const Open* openCase(const Case& damaged) {
@@ -95,7 +89,8 @@ std::vector<Case> cases(bool open) {
     }
     // The test command also takes one of each other kind of open case.
     if (open && !everyFile()) {
-        for (const Open& one : {kOpen[0], kOpen[12], kOpen[14]}) chosen.push_back({one.file, one.damage});
+        for (const Open& one : {kOpen[0], kOpen[std::size(kOpen) - 1]})
+            chosen.push_back({one.file, one.damage});
     }
     return chosen;
 }
