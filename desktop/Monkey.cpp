@@ -32,12 +32,14 @@ constexpr size_t kTraceLinesKept = 20000;
 }  // namespace
 
 const std::vector<std::string>& MonkeyRun::scenes() {
-    static const std::vector<std::string> order = {"Main_Screen", "Phase1_TelephoneView", "ivra_hospital_outer",
-                                                   "Phase3_OperationRoomView", "Brith_care"};
+    static const std::vector<std::string> order = {"Main_Screen", "Phase1_TelephoneView",
+                                                   "ivra_hospital_outer", "Phase3_OperationRoomView",
+                                                   "Brith_care"};
     return order;
 }
 
-MonkeyRun::MonkeyRun(engine::Context& context, Sink sink, uint64_t events, uint64_t seed, engine::Size frameSize)
+MonkeyRun::MonkeyRun(engine::Context& context, Sink sink, uint64_t events, uint64_t seed,
+                     engine::Size frameSize)
     : context_(context),
       sink_(std::move(sink)),
       budget_(events),
@@ -50,7 +52,8 @@ MonkeyRun::MonkeyRun(engine::Context& context, Sink sink, uint64_t events, uint6
 void MonkeyRun::readTrace() {
     const auto& lines = context_.trace().lines();
     for (; traceCursor_ < lines.size(); ++traceCursor_) {
-        if (lines[traceCursor_].kind() == "scene replaced") scene_ = std::string(lines[traceCursor_]["scene"]);
+        if (lines[traceCursor_].kind() == "scene replaced")
+            scene_ = std::string(lines[traceCursor_]["scene"]);
     }
 }
 
@@ -141,7 +144,8 @@ std::optional<std::string> MonkeyRun::afterFrame(double engineMs) {
     if (!loose_) return std::nullopt;
     readTrace();
     const bool sceneLeft = scene_ != scenes()[target_];
-    if (sceneLeft || monkey_.events() - turnStart_ >= turnBudget_ || monkey_.events() >= budget_) return endTurn();
+    if (sceneLeft || monkey_.events() - turnStart_ >= turnBudget_ || monkey_.events() >= budget_)
+        return endTurn();
     return std::nullopt;
 }
 
@@ -152,14 +156,15 @@ std::string MonkeyRun::summary() const {
         perScene += " " + scene + " " + std::to_string(found == eventsIn_.end() ? 0 : found->second);
     }
     char text[512];
-    std::snprintf(text, sizeof text,
-                  "%llu events over %llu turns (%s), worst frame %.1f ms, %llu frames over 700 ms, longest input "
-                  "off %.2f s (%s), %llu stuck periods, store read back %llu times",
-                  static_cast<unsigned long long>(monkey_.events()), static_cast<unsigned long long>(turns_),
-                  perScene.c_str() + 1, watch_.worstFrameMs(), static_cast<unsigned long long>(watch_.framesOver()),
-                  watch_.longestInputOff(), longestOffScene_.empty() ? "-" : longestOffScene_.c_str(),
-                  static_cast<unsigned long long>(watch_.stuckPeriods()),
-                  static_cast<unsigned long long>(storeChecks_));
+    std::snprintf(
+        text, sizeof text,
+        "%llu events over %llu turns (%s), worst frame %.1f ms, %llu frames over 700 ms, longest input "
+        "off %.2f s (%s), %llu stuck periods, store read back %llu times",
+        static_cast<unsigned long long>(monkey_.events()), static_cast<unsigned long long>(turns_),
+        perScene.c_str() + 1, watch_.worstFrameMs(), static_cast<unsigned long long>(watch_.framesOver()),
+        watch_.longestInputOff(), longestOffScene_.empty() ? "-" : longestOffScene_.c_str(),
+        static_cast<unsigned long long>(watch_.stuckPeriods()),
+        static_cast<unsigned long long>(storeChecks_));
     return text;
 }
 

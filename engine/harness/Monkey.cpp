@@ -18,8 +18,9 @@ namespace {
 constexpr int kTap = 140, kDrag = 40, kRub = 8, kBurst = 25, kBack = 2, kOtherKey = 4, kBackground = 2,
               kShell = 6;
 
-constexpr const char* kTexts[] = {"89", "99", "0", "-1", "100", "2147483647", "-2147483649", "1e9", "nan",
-                                  "", " ", "abc", "12abc", "\xff\xfe", "\xc3\xa9t\xc3\xa9", "999999999999999"};
+constexpr const char* kTexts[] = {
+    "89",  "99", "0", "-1",  "100",   "2147483647", "-2147483649",       "1e9",
+    "nan", "",   " ", "abc", "12abc", "\xff\xfe",   "\xc3\xa9t\xc3\xa9", "999999999999999"};
 
 }  // namespace
 
@@ -62,7 +63,8 @@ void Monkey::burst(std::vector<InputEvent>& out) {
         points.push_back(randomPoint());
         add(out, InputKind::TouchBegan, points.back());
     }
-    for (int i = 0; i < fingers * 2; ++i) add(out, InputKind::TouchMoved, near(points[random_.next() % fingers], 40));
+    for (int i = 0; i < fingers * 2; ++i)
+        add(out, InputKind::TouchMoved, near(points[random_.next() % fingers], 40));
     for (int i = fingers; i-- > 0;)
         add(out, random_.next() % 8 == 0 ? InputKind::TouchCancelled : InputKind::TouchEnded, points[i]);
 }
@@ -94,7 +96,8 @@ void Monkey::startSomething(std::vector<InputEvent>& out) {
         add(out, InputKind::KeyPressed, {}, KeyCode::Back);
         add(out, InputKind::KeyReleased, {}, KeyCode::Back);
     } else if (take(kOtherKey)) {
-        constexpr KeyCode kKeys[] = {KeyCode::Enter, KeyCode::Space, KeyCode::Menu, KeyCode::Left, KeyCode::Other};
+        constexpr KeyCode kKeys[] = {KeyCode::Enter, KeyCode::Space, KeyCode::Menu, KeyCode::Left,
+                                     KeyCode::Other};
         const KeyCode key = kKeys[random_.next() % std::size(kKeys)];
         add(out, InputKind::KeyPressed, {}, key);
         if (random_.next() % 4 != 0) add(out, InputKind::KeyReleased, {}, key);  // some keys stay down
@@ -160,8 +163,8 @@ std::optional<std::string> MonkeyWatch::afterFrame(double engineMs, bool inputOn
     char text[160];
     if (engineMs > limits_.slowFrameMs) {
         ++framesOver_;
-        std::snprintf(text, sizeof text, "a frame took %.0f ms of engine time (the limit is %.0f ms)", engineMs,
-                      limits_.slowFrameMs);
+        std::snprintf(text, sizeof text, "a frame took %.0f ms of engine time (the limit is %.0f ms)",
+                      engineMs, limits_.slowFrameMs);
         failure = text;
     }
     if (inputOn) {
@@ -173,8 +176,9 @@ std::optional<std::string> MonkeyWatch::afterFrame(double engineMs, bool inputOn
         if (off_ > limits_.inputOffSeconds && !stuckReported_) {
             stuckReported_ = true;
             ++stuck_;
-            std::snprintf(text, sizeof text, "input has been off for %.1f s of game time (the limit is %.0f s)",
-                          off_, limits_.inputOffSeconds);
+            std::snprintf(text, sizeof text,
+                          "input has been off for %.1f s of game time (the limit is %.0f s)", off_,
+                          limits_.inputOffSeconds);
             if (!failure) failure = text;
         }
     }
@@ -184,7 +188,8 @@ std::optional<std::string> MonkeyWatch::afterFrame(double engineMs, bool inputOn
 std::optional<std::string> storeReadBackFault(Context& context) {
     KeyValueStore& store = context.store();
     if (!store.isPersistent()) return std::nullopt;
-    if (store.hasUnflushedChanges() && !store.flush()) return "the store could not be written to \"" + store.path() + "\"";
+    if (store.hasUnflushedChanges() && !store.flush())
+        return "the store could not be written to \"" + store.path() + "\"";
     std::string text, error;
     if (readWholeFile(store.path(), text, &error) != ReadOutcome::Read)
         return "the store file \"" + store.path() + "\" cannot be read back: " + error;
@@ -193,7 +198,8 @@ std::optional<std::string> storeReadBackFault(Context& context) {
     if (entries->size() != store.size()) return "the store file holds a different number of keys";
     for (const auto& [key, value] : *entries) {
         bool same = store.hasKey(key);
-        if (const bool* flag = std::get_if<bool>(&value)) same = same && store.getBoolForKey(key, !*flag) == *flag;
+        if (const bool* flag = std::get_if<bool>(&value))
+            same = same && store.getBoolForKey(key, !*flag) == *flag;
         if (const int* number = std::get_if<int>(&value))
             same = same && store.getIntegerForKey(key, *number + 1) == *number;
         if (const float* real = std::get_if<float>(&value))

@@ -93,8 +93,8 @@ private:
     bool stuckReported_ = false;
 };
 
-// Flushes the context's store (when something is unflushed) and reads its file back: the reason it does not hold exactly what the
-// store holds, or nothing when it does (or when the store keeps no file).
+// Flushes the context's store (when something is unflushed) and reads its file back: the reason it does not
+// hold exactly what the store holds, or nothing when it does (or when the store keeps no file).
 std::optional<std::string> storeReadBackFault(Context& context);
 
 }  // namespace engine::testing

@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <string>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
