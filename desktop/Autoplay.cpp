@@ -37,6 +37,8 @@ constexpr float kTargetAway = 40;
 // How far past its slide a hand points, and in what steps that line is followed.
 constexpr float kPointingReach = 200;
 constexpr float kPointingStep = 4;
+// How far from that line the middle of a box may lie when no box is on it.
+constexpr float kPointingNear = 80;
 constexpr float kFeelStep = 4;
 constexpr int kWatchLimit = 300;  // frames a hand may take to show one whole slide
 constexpr int kCarryLimit = 600;
@@ -412,7 +414,22 @@ std::optional<Autoplay::Seen> Autoplay::pointedAt(Vec2 start, Vec2 end) const {
         }
         if (best) return *best;
     }
-    return std::nullopt;
+    // Nothing lies on the line (a picture that did not load shows a small placeholder where the tool
+    // stands): the box whose middle comes nearest the line, when near enough.
+    const Seen* nearest = nullptr;
+    float nearestDistance = kPointingNear;
+    for (const Seen& candidate : seen) {
+        if (candidate.box.containsPoint(end)) continue;
+        const Vec2 middle{candidate.box.getMidX(), candidate.box.getMidY()};
+        const Vec2 offset = middle - end;
+        const float along = std::clamp(offset.x * direction.x + offset.y * direction.y, 0.0f, kPointingReach);
+        const float distance = length(middle - (end + direction * along));
+        if (distance < nearestDistance) {
+            nearest = &candidate;
+            nearestDistance = distance;
+        }
+    }
+    return nearest ? std::optional<Seen>(*nearest) : std::nullopt;
 }
 
 std::optional<Vec2> Autoplay::carryTarget() const {

@@ -49,9 +49,9 @@ struct Open {
     const char* why;
 };
 const Open kOpen[] = {
-    // Without the baby's skeleton there is no baby to carry, and the care waits for it for ever. A
-    // tool whose picture is missing shows the small placeholder instead, away from where the hint's
-    // hand points, so the autoplay never finds it (a player can still tap the checkerboard).
+    // Without the baby's skeleton there is no baby to carry, and the care waits for it for ever. The
+    // blood-sample hand and the full syringe, their pictures missing, show the small placeholder where
+    // the autoplay does not look for them (a player can still tap the checkerboard).
     {"Baby.json", Damage::Removed, "no baby to carry"},
     {"Baby.atlas", Damage::Removed, "no baby to carry"},
     {"Baby_page.png", Damage::Removed, "no baby to carry"},
@@ -60,8 +60,6 @@ const Open kOpen[] = {
     {"Birth_Care_dwon hand 01.png", Damage::Removed,
      "the autoplay cannot find the blood-sample hand's placeholder"},
     {"Birth_Care_main_syringe04.png", Damage::Removed, "the autoplay cannot find the syringe's placeholder"},
-    {"Birth_Care_panel_duster.png", Damage::Removed, "the autoplay cannot find the towel's placeholder"},
-    {"Birth_care_scissors_Panel.png", Damage::Removed, "the autoplay cannot find the scissors' placeholder"},
 };
 
 const Open* openCase(const Case& damaged) {
