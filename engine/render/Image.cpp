@@ -247,6 +247,8 @@ std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string* er
     // The GIF decoder frees memory it never allocated on some damaged files (found by the picture
     // fuzzer); the game ships no GIF.
     if (*format == PictureFormat::Gif) return fail("GIF pictures are not decoded");
+    // The JPEG decoder leaks on some damaged files (found by the picture fuzzer); the game ships none.
+    if (*format == PictureFormat::Jpeg) return fail("JPEG pictures are not decoded");
     if (*format == PictureFormat::Png && !pngChunksComplete(bytes))
         return fail("a PNG cut short (no whole IEND)");
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

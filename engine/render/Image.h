@@ -45,8 +45,9 @@ inline constexpr int kMaxImageSide = 4096;
 std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes);
 // The same for PNG only, whose header size is always the decoded size; nothing for any other format.
 std::optional<std::pair<int, int>> readPngSize(std::span<const uint8_t> bytes);
-// Decodes a PNG, JPEG or TIFF from memory; nothing (with the reason in `error`) for any other format
-// (GIF included), a header that gives no size, a picture larger than kMaxImageSide on a side (checked
+// Decodes a PNG or TIFF from memory; nothing (with the reason in `error`) for any other format (GIF and
+// JPEG included: their decoders misbehave on damaged files, and the game ships neither), a header that
+// gives no size, a picture larger than kMaxImageSide on a side (checked
 // in the header, before any pixel memory is taken) or bytes that do not decode.
 std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
 // Writes the picture as PNG; without alpha it is stored as RGB. False (with the reason in `error`) when

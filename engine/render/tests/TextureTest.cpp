@@ -129,6 +129,8 @@ TEST(ImageHeader, TheSizeComesFromTheHeaderAndAnythingPastTheLimitOrOfAnotherFor
          std::pair{3, 3}, false, "a PNG cut short"},
         {"gif within the limit", bytesOf({'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'}),
          std::pair{1, 1}, false, "GIF pictures are not decoded"},
+        {"jpeg within the limit", bytesOf({0xff, 0xd8, 0xff, 0xc0, 0, 11, 8, 0, 1, 0, 1, 1, 1, 0x11, 0}),
+         std::pair{1, 1}, false, "JPEG pictures are not decoded"},
         {"not a picture", bytesOf({'h', 'e', 'l', 'l', 'o'}), std::nullopt, false,
          "not a PNG, JPEG, GIF or TIFF picture"},
         // Formats whose decoders would take memory for any size their few bytes declare.
