@@ -7,17 +7,14 @@
 //  - BirthCareRockingFrame: the same while the baby is rocked (hearts rising, the arms and baby moving).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 #include "BirthCarePlay.h"
+#include "GameBench.h"
 #include "engine/director/SceneManager.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr double kFrameBudgetMicroseconds = 1e6 / 60.0;
 
 std::unique_ptr<birthcare_test::Play> drawnPlay() {
     engine::testing::Harness::Options options;
@@ -53,8 +50,7 @@ void frameCost(benchmark::State& state, birthcare_test::Task task, double from, 
     replay();
     const auto frames = static_cast<uint64_t>(seconds * 60);
     uint64_t left = frames;
-    Clock::duration spent{};
-    uint64_t measured = 0;
+    gamebench::FrameMeter meter(scenes);
     for (auto _ : state) {
         if (left-- == 0) {
             state.PauseTiming();
@@ -62,15 +58,9 @@ void frameCost(benchmark::State& state, birthcare_test::Task task, double from, 
             left = frames;
             state.ResumeTiming();
         }
-        const auto begin = Clock::now();
-        scenes.mainLoop(engine::testing::Harness::kFrame);
-        spent += Clock::now() - begin;
-        ++measured;
+        meter.step();
     }
-    const double micros =
-        std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(measured);
-    state.counters["us_per_frame"] = micros;
-    state.counters["budget_percent"] = 100.0 * micros / kFrameBudgetMicroseconds;
+    meter.report(state);
 }
 
 void BM_BirthCareBusiestFrame(benchmark::State& state) {

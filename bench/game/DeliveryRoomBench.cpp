@@ -5,8 +5,7 @@
 //    playing, the cry looping and the button pulsing, in µs and as a share of the 16.7 ms budget.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
+#include "GameBench.h"
 #include "GameGlobals.h"
 #include "Phase3_OperationRoomView.h"
 #include "engine/director/SceneManager.h"
@@ -14,9 +13,6 @@
 #include "engine/render/SdlRenderer.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr double kBudgetMicroseconds = 1e6 / 60.0;
 
 struct DrawnHarness {
     DrawnHarness() : harness(options()) {
@@ -47,18 +43,11 @@ void BM_DeliveryRoomBornFrame(benchmark::State& state) {
     engine::SceneManager& scenes = drawn.harness.engine().sceneManager();
     scenes.replaceScene(Phase3_OperationRoomView::createScene());
     drawn.harness.advance(17.0);
-    Clock::duration spent{};
-    uint64_t frames = 0;
+    gamebench::FrameMeter meter(scenes);
     for (auto _ : state) {
-        const auto begin = Clock::now();
-        scenes.mainLoop(engine::testing::Harness::kFrame);
-        spent += Clock::now() - begin;
-        ++frames;
+        meter.step();
     }
-    const double micros =
-        std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(frames);
-    state.counters["us_per_frame"] = micros;
-    state.counters["budget_percent"] = 100.0 * micros / kBudgetMicroseconds;
+    meter.report(state);
 }
 BENCHMARK(BM_DeliveryRoomBornFrame)->Unit(benchmark::kMicrosecond);
 

@@ -66,6 +66,17 @@ FrameCost LaunchedGame::step() {
     return cost;
 }
 
+void FrameMeter::step() {
+    totalMs_ += engine::millisecondsOf([&] { scenes_.mainLoop(engine::testing::Harness::kFrame); });
+    ++frames_;
+}
+
+void FrameMeter::report(benchmark::State& state) const {
+    const double micros = frames_ == 0 ? 0 : 1000.0 * totalMs_ / static_cast<double>(frames_);
+    state.counters["us_per_frame"] = micros;
+    state.counters["budget_percent"] = 100.0 * micros / kFrameBudgetMicroseconds;
+}
+
 void reportMeanFrame(benchmark::State& state, const engine::FrameTimes& engine,
                      const engine::FrameTimes& full, const std::string& prefix) {
     state.counters[prefix + "engine_us"] = 1000.0 * engine.summary().meanMs;

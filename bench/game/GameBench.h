@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ class SdlRenderer;
 }  // namespace engine
 
 namespace gamebench {
+
+// One frame's share of a second at 60 frames per second, in µs.
+inline constexpr double kFrameBudgetMicroseconds = 1e6 / 60.0;
 
 // What one frame cost, in milliseconds of wall time.
 struct FrameCost {
@@ -54,6 +58,20 @@ private:
     std::unique_ptr<engine::testing::Harness> harness_;
     engine::SdlRenderer* renderer_ = nullptr;  // owned by the scene manager
     std::unique_ptr<engine::Application> app_;
+};
+
+// Frames of 1/60 s stepped one at a time and timed; reported as the mean wall time per frame,
+// "us_per_frame", and its share of the 16.7 ms budget, "budget_percent".
+class FrameMeter {
+public:
+    explicit FrameMeter(engine::SceneManager& scenes) : scenes_(scenes) {}
+    void step();
+    void report(benchmark::State& state) const;
+
+private:
+    engine::SceneManager& scenes_;
+    double totalMs_ = 0;
+    uint64_t frames_ = 0;
 };
 
 // The two frame figures as counters: "<prefix>engine_us" and "<prefix>frame_us" (mean per frame).

@@ -4,9 +4,9 @@
 //  - <Scene>Build: building the scene from cold caches (every picture, skeleton and atlas loaded), ms.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
+#include "GameBench.h"
 #include "GameGlobals.h"
 #include "Phase1_TelephoneView.h"
 #include "engine/director/SceneManager.h"
@@ -15,9 +15,6 @@
 #include "ivra_hospital_outer.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr double kFrameBudgetMicroseconds = 1e6 / 60.0;
 
 std::unique_ptr<engine::testing::Harness> storyHarness() {
     engine::testing::Harness::Options options;
@@ -39,8 +36,7 @@ void sceneFrames(benchmark::State& state, uint64_t sceneFrames) {
     };
     restart();
     uint64_t startFrame = scenes.getTotalFrames();
-    Clock::duration spent{};
-    uint64_t frames = 0;
+    gamebench::FrameMeter meter(scenes);
     for (auto _ : state) {
         if (scenes.getTotalFrames() - startFrame > sceneFrames) {
             state.PauseTiming();
@@ -48,15 +44,9 @@ void sceneFrames(benchmark::State& state, uint64_t sceneFrames) {
             startFrame = scenes.getTotalFrames();
             state.ResumeTiming();
         }
-        const auto begin = Clock::now();
-        scenes.mainLoop(engine::testing::Harness::kFrame);
-        spent += Clock::now() - begin;
-        ++frames;
+        meter.step();
     }
-    const double micros =
-        std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(frames);
-    state.counters["us_per_frame"] = micros;
-    state.counters["budget_percent"] = 100.0 * micros / kFrameBudgetMicroseconds;
+    meter.report(state);
 }
 
 template <class SceneClass>

@@ -23,7 +23,7 @@ namespace {
 using gamebench::FrameCost;
 using gamebench::LaunchedGame;
 
-constexpr double kFrameBudgetMicroseconds = 1e6 / 60.0;
+using gamebench::kFrameBudgetMicroseconds;
 constexpr int kIntroFrames = 372;  // the title's intro ends at about 6.2 s
 constexpr int kSplashFrames = 90;  // the splash hands over after 1.5 s
 constexpr int kSplashAndIntroFrames = kSplashFrames + kIntroFrames;
