@@ -3,8 +3,9 @@
 //   1. a scene replaced since the last frame takes over (old scene exits and is cleaned up, new enters);
 //   2. unless paused: actions, then per-frame updates, then timers advance by dt;
 //   3. when drawing is on: the running scene is visited into the draw list and handed to the backend;
-//   4. the autorelease pool is drained; after a frame in which a scene left for good, the pictures
-//      nothing shows any more leave the texture cache (a scene still fading out keeps its own).
+//   4. the autorelease pool is drained; pictures whose decoding failed meanwhile are reported; after a
+//      frame in which a scene left for good, the pictures nothing shows any more leave the texture
+//      cache (a scene still fading out keeps its own).
 // Design resolution uses exact fit: the design space is stretched to the frame, x and y independently.
 // Depends on: scene, scheduler, actions, input, platform/RenderBackend.
 #pragma once

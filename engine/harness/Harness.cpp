@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/director/Application.h"
+#include "engine/director/InputPlayback.h"
 #include "engine/director/SceneManager.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Texture.h"
@@ -131,19 +131,15 @@ void Harness::backKey() {
 }
 
 void Harness::background() {
-    if (Application* app = Application::getInstance()) {
-        app->applicationDidEnterBackground();
-    } else {
-        context_.sceneManager().pause();
-    }
+    InputEvent event;
+    event.kind = InputKind::Background;
+    deliverInput(event, {});
 }
 
 void Harness::foreground() {
-    if (Application* app = Application::getInstance()) {
-        app->applicationWillEnterForeground();
-    } else {
-        context_.sceneManager().resume();
-    }
+    InputEvent event;
+    event.kind = InputKind::Foreground;
+    deliverInput(event, {});
 }
 
 Node* Harness::runningRoot() const {
