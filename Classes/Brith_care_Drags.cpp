@@ -273,7 +273,7 @@ void Brith_care::rubSweat() {
     }
     // At most once a second; the back key waits out that second too.
     if (background->getNumberOfRunningActions() == 0) {
-        brith_care::playSound("towel RUB.mp3");
+        PlayEffect("towel RUB.mp3");
         background->stopAllActions();
         background->runAction(engine::Sequence::create({engine::Delay::create(kRubSoundGap)}));
     }
@@ -285,7 +285,7 @@ void Brith_care::takeBloodSample() {
     syringe_panel->setVisible(false);
     sample_syringe->setVisible(true);
     hint_sample->setVisible(false);
-    brith_care::playSound("injection suck.mp3");
+    PlayEffect("injection suck.mp3");
     sample_syringe->runAction(brith_care::syringeFrames(false));
     sample_syringe->setOpacity(kInHand);
     burstAt({250, 285}, 1.0f);
@@ -295,7 +295,7 @@ void Brith_care::takeBloodSample() {
 void Brith_care::findBloodGroup() {
     hint_to_machine->setVisible(false);
     hint_machine->setVisible(false);
-    brith_care::playSound("injection suck.mp3");
+    PlayEffect("injection suck.mp3");
     startDeviceSound("blood machine beep.mp3", 1.0f);
     sample_syringe->setPosition(at(900, 480));
     sample_syringe->runAction(brith_care::syringeFrames(true));
@@ -343,7 +343,7 @@ void Brith_care::checkHeartbeat() {
 void Brith_care::giveInjection() {
     injection_syringe->setPosition(at(325, 240));
     hint_inject->setVisible(false);
-    brith_care::playSound("injection suck.mp3");
+    PlayEffect("injection suck.mp3");
     injection_syringe->runAction(brith_care::syringeFrames(true));
     burstAt({250, 285}, 1.0f);
     injection_syringe->runAction(
@@ -385,7 +385,7 @@ void Brith_care::coverBaby() {
     burstAt({250, 285}, 0.1f);
     // Out of reach for good.
     towel->setPosition(1000000, 1000000);
-    brith_care::playSound("cloth put.mp3");
+    PlayEffect("cloth put.mp3");
     hint_cover->setVisible(false);
     finishTask(Task::Cover);
 }
@@ -408,6 +408,6 @@ void Brith_care::putBabyToBed() {
     happy_animation();
     scheduleOnce(&Brith_care::sleep_animation, GetAnimationDuration(face_skel, "Idle_Happy"));
     // Not kept: it plays until the scene's sounds are stopped on the way out.
-    brith_care::playSound("Baby_Sleep.mp3", true);
+    PlayEffect("Baby_Sleep.mp3", true);
     finishTask(Task::Bed);
 }

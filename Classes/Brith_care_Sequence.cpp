@@ -20,7 +20,6 @@
 #include "engine/skeleton/SkeletonNode.h"
 
 using brith_care::at;
-using brith_care::playSound;
 
 namespace {
 
@@ -169,7 +168,7 @@ void Brith_care::burstAt(engine::Vec2 design, float seconds) {
 }
 
 void Brith_care::startDeviceSound(const char* file, float seconds) {
-    sfx_id = playSound(file, true);
+    sfx_id = PlayEffect(file, true);
     unschedule(&Brith_care::SFX_main_sound);
     scheduleOnce(&Brith_care::SFX_main_sound, seconds);
 }
@@ -194,7 +193,7 @@ float Brith_care::feedingTime() const {
 
 void Brith_care::vocal_main() {
     brith_care::audio().stopEffect(lastPromptId_);
-    if (const char* file = promptFile(vocal)) lastPromptId_ = playSound(file);
+    if (const char* file = promptFile(vocal)) lastPromptId_ = PlayEffect(file);
     if (vocal == kThanksPrompt) birth_care_parti->ResetParticle(true, at(kBigBurstPoint), kBigBurstDelay);
 }
 
@@ -210,20 +209,20 @@ void Brith_care::normal_animation() {
 void Brith_care::happy_animation() {
     face_skel->clearTracks();
     face_skel->setAnimation(1, "Idle_Happy", false);
-    playSound("Face_Idle_Happy.mp3");
+    PlayEffect("Face_Idle_Happy.mp3");
 }
 
 void Brith_care::sad_animaiton() {
     face_skel->clearTracks();
     face_skel->setAnimation(1, "Idle_sad", true);
-    playSound("Face_Idle_sad.mp3");
+    PlayEffect("Face_Idle_sad.mp3");
 }
 
 void Brith_care::sleep_animation() {
     sleep_particles->resetSystem();
     face_skel->clearTracks();
     face_skel->setAnimation(1, "Sleep", true);
-    playSound("Face_Idle_sad.mp3");
+    PlayEffect("Face_Idle_sad.mp3");
 }
 
 void Brith_care::cry_ani() {
@@ -233,7 +232,7 @@ void Brith_care::cry_ani() {
 
 void Brith_care::baby_cry_cound() {
     brith_care::audio().stopEffect(cry_id);
-    cry_id = playSound("Baby Cry.mp3", true);
+    cry_id = PlayEffect("Baby Cry.mp3", true);
 }
 
 void Brith_care::reset_parti() {

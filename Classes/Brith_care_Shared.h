@@ -1,5 +1,5 @@
-// What the birth care scene's source files share: design points and scales through the layout
-// factors, the off-screen parking place, one-shot sounds and the rectangle test of the drags.
+// What the birth care scene's source files share: design points, rectangles and scales through the
+// layout factors, the off-screen parking place, the audio engine and the frames of the filling syringe.
 // Depends on: the common helpers (layout factors), the game globals, engine audio and nodes.
 #pragma once
 
@@ -16,7 +16,7 @@ namespace brith_care {
 
 // A design point of the 1024 x 768 space in the window.
 inline engine::Vec2 at(float x, float y) {
-    return {x * LayoutFactorX(), y * LayoutFactorY()};
+    return DesignPoint(x, y);
 }
 inline engine::Vec2 at(engine::Vec2 design) {
     return at(design.x, design.y);
@@ -36,10 +36,6 @@ inline void setStandardScale(engine::Node* node, float k = 1.0f) {
 
 inline engine::AudioEngine& audio() {
     return engine::context().audio();
-}
-// Sounds play with pitch 1, pan 0 and gain 1.
-inline unsigned playSound(const char* file, bool loop = false) {
-    return audio().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
 }
 
 // The syringe fills (or, reversed, empties) through its four pictures, 0.3 s each.
