@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "BirthCarePlay.h"
@@ -47,5 +48,22 @@ private:
 
     engine::SdlRenderer* backend_ = nullptr;
 };
+
+// The frame tools' main: takes the output folder from the command line, starts the scene, saves its
+// first moment (2 s in) as `firstName`, then hands over for the rest. The exit code.
+inline int runFrameTool(int argc, char** argv, const std::string& firstName,
+                        const std::function<bool(Frames&, const std::string& folder)>& rest) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    Frames frames;
+    if (!frames.ready()) return 1;
+    frames.play.start();
+    frames.play.advanceTo(2.0);
+    if (!frames.save(folder + "/" + firstName)) return 1;
+    return rest(frames, folder) ? 0 : 1;
+}
 
 }  // namespace birthcare_test
