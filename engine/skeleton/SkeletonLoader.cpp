@@ -29,13 +29,6 @@ std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonFile
     auto atlas = readAtlas(*atlasText, atlasFile);
     if (!atlas) return nullptr;
     atlas->prefixPictures(folderOf(atlasFile));
-    for (size_t i = 0; i < atlas->pages().size(); ++i) {
-        const std::string& picture = atlas->pages()[i].picture;
-        if (!files.isFileExist(picture)) {
-            logError("%s: page %zu: picture '%s' is missing", atlasFile.c_str(), i, picture.c_str());
-            return nullptr;
-        }
-    }
     const auto jsonText = files.readFile(jsonFile);
     if (!jsonText) {
         logError("%s: cannot be read", jsonFile.c_str());

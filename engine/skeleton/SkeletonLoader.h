@@ -14,7 +14,8 @@
 namespace engine {
 
 // Reads both files through context().files(); atlas page pictures are taken relative to the atlas
-// file's folder and must exist. Returns null after one error line naming the file and the place.
+// file's folder (a missing one is the texture cache's business: the pages show its placeholder). Returns
+// null after one error line naming the file and the place.
 std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonFile,
                                                      const std::string& atlasFile, float scale);
 

@@ -25,6 +25,10 @@ BlendFunc blendFor(SlotBlend blend, bool premultiplied) {
 
 const std::vector<std::unique_ptr<Animation>> kNoAnimations;
 
+// What a node whose files did not load shows and can be touched by, in its own space: the missing
+// picture's checkerboard, centred on the skeleton's origin.
+const Rect kPlaceholderBox{-32, -32, 64, 64};
+
 TraceEvent clipEvent(const char* kind, const std::string& node, int track, const std::string& clip, bool loop,
                      const TrackEntry* entry) {
     TraceEvent event =
@@ -56,7 +60,11 @@ SkeletonNode* SkeletonNode::createWithData(std::shared_ptr<const SkeletonData> d
 bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data) {
     if (!Node::init()) return false;
     scheduleUpdate();
-    if (!data) return true;  // an empty skeleton node: the scene goes on
+    if (!data) {
+        // The scene goes on with the placeholder in the skeleton's place, so a child can still find it.
+        placeholder_ = Texture::createPlaceholder("skeleton placeholder");
+        return true;
+    }
     data_ = std::move(data);
     skeleton_ = std::make_unique<Skeleton>(data_);
     state_ = std::make_unique<AnimationState>(data_);
@@ -158,6 +166,7 @@ std::optional<Rect> SkeletonNode::getSkeletonBounds() const {
 }
 
 Rect SkeletonNode::getBoundingBox() const {
+    if (placeholder_) return getNodeToParentTransform().applyToRect(kPlaceholderBox);
     const auto bounds = getSkeletonBounds();
     if (!bounds) return Rect(getPosition(), Size());
     return getNodeToParentTransform().applyToRect(*bounds);
@@ -186,8 +195,21 @@ void SkeletonNode::update(float dt) {
     skeleton_->updateWorldTransform();
 }
 
+void SkeletonNode::drawPlaceholder(DrawList& list, const AffineTransform& nodeToWorld) {
+    const Color4B color = displayColor();
+    const float left = kPlaceholderBox.getMinX(), right = kPlaceholderBox.getMaxX();
+    const float bottom = kPlaceholderBox.getMinY(), top = kPlaceholderBox.getMaxY();
+    const Vertex corners[4] = {{nodeToWorld.apply({left, bottom}), {0, 1}, color},
+                               {nodeToWorld.apply({right, bottom}), {1, 1}, color},
+                               {nodeToWorld.apply({left, top}), {0, 0}, color},
+                               {nodeToWorld.apply({right, top}), {1, 0}, color}};
+    list.addQuad(placeholder_.get(), BlendFunc::ALPHA, corners, getGlobalZOrder());
+}
+
 void SkeletonNode::draw(DrawList& list, const AffineTransform& nodeToWorld) {
-    if (!skeleton_ || getOpacity() == 0) return;
+    if (getOpacity() == 0) return;
+    if (placeholder_) drawPlaceholder(list, nodeToWorld);
+    if (!skeleton_) return;
     const Color4B node = displayColor();
     const Color4F tint{node.r / 255.0f, node.g / 255.0f, node.b / 255.0f, node.a / 255.0f};
     buildSkeletonGeometry(*skeleton_, tint, geometry_);

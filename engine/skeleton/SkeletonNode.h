@@ -2,8 +2,9 @@
 // it runs) it advances its tracks, poses the skeleton and computes world transforms; it draws the
 // attachments in draw order, tinted by slot colour x node colour and opacity. The skeleton's space is
 // the node's own space (y up, origin at the node's position), which is also where bone positions are
-// read and where children of the node sit. A node whose files fail to load draws nothing and has no
-// animations; every call on it is then harmless.
+// read and where children of the node sit. A node whose files fail to load has no animations and
+// shows the missing picture's 64 x 64 checkerboard centred on its origin, which is also its box (so a
+// player can still tap or carry it); every call on it is then harmless.
 // This is the header the game includes for skeletons.
 // Depends on: scene/Node, render/Texture, skeleton runtime.
 #pragma once
@@ -73,7 +74,8 @@ public:
     bool setAttachment(const std::string& slotName, const std::string& attachmentKey);
 
     // The box of the current pose (every attachment shown, whatever its colour) in the parent's space;
-    // a zero-size box at the node's position when nothing is shown.
+    // a zero-size box at the node's position when nothing is shown; the placeholder's box when the
+    // files did not load.
     Rect getBoundingBox() const override;
     // The box of the current pose in node space, or nothing.
     std::optional<Rect> getSkeletonBounds() const;
@@ -101,12 +103,14 @@ protected:
 private:
     const std::string& traceLabel() const;
     void afterPoseChange();
+    void drawPlaceholder(DrawList& list, const AffineTransform& nodeToWorld);
 
     std::shared_ptr<const SkeletonData> data_;
     std::string file_;  // the skeleton file it was made from, for the trace
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
     std::vector<RefPtr<Texture>> pages_;
+    RefPtr<Texture> placeholder_;  // only when the files did not load
     SkeletonGeometry geometry_;
     std::vector<Vertex> worldVertices_;
 };

@@ -147,8 +147,7 @@ TEST_F(SkeletonNodeTest, NodesOfOneFilePairShareTheirData) {
     EXPECT_NE(scaled->getSkeletonData(), a->getSkeletonData());
 }
 
-TEST_F(SkeletonNodeTest, FilesThatFailToLoadGiveAnEmptyNodeAndTheSceneGoesOn) {
-    write("nopage.atlas", "missing.png\nsize: 4,4\nr\n  xy: 0,0\n  size: 4,4\n");
+TEST_F(SkeletonNodeTest, FilesThatFailToLoadGiveAPlaceholderNodeAndTheSceneGoesOn) {
     write("broken.json", "{\"bones\": [");
     struct Case {
         const char* json;
@@ -156,8 +155,6 @@ TEST_F(SkeletonNodeTest, FilesThatFailToLoadGiveAnEmptyNodeAndTheSceneGoesOn) {
         const char* line;
     };
     const Case cases[] = {
-        {"skeletons/chain.json", "skeletons/nopage.atlas",
-         "skeletons/nopage.atlas: page 0: picture 'skeletons/missing.png' is missing"},
         {"skeletons/broken.json", "skeletons/chain.atlas",
          "skeletons/broken.json: line 1, column 12: Invalid value."},
         {"skeletons/none.json", "skeletons/chain.atlas", "skeletons/none.json: cannot be read"},
@@ -175,10 +172,34 @@ TEST_F(SkeletonNodeTest, FilesThatFailToLoadGiveAnEmptyNodeAndTheSceneGoesOn) {
         EXPECT_EQ(node->findBone("root"), nullptr);
         node->clearTracks();
         node->setToSetupPose();
-        EXPECT_EQ(node->getBoundingBox().size, Size());
+        // The missing picture's checkerboard stands in, so a child can still tap or carry it.
+        node->setPosition(300, 200);
+        node->setScale(2, 1);
+        const Rect box = node->getBoundingBox();
+        EXPECT_EQ(box.origin, Vec2(236, 168));
+        EXPECT_EQ(box.size, Size(128, 64));
+        const DrawList& list = frame();
+        ASSERT_EQ(list.batches().size(), 1u);
+        EXPECT_TRUE(list.batches()[0].texture->isPlaceholder());
+        EXPECT_EQ(list.vertices()[0].position, Vec2(236, 168));
+        EXPECT_EQ(list.vertices()[3].position, Vec2(364, 232));
+        node->removeFromParent();
     }
-    EXPECT_TRUE(frame().vertices().empty());
     harness_.advance(1.0);
+}
+
+TEST_F(SkeletonNodeTest, AMissingPagePictureShowsThePlaceholderInTheSkeletonsShape) {
+    std::string atlas = skeleton_test::kChainAtlas;
+    atlas.replace(atlas.find("chain.png"), 9, "missing.png");
+    write("nopage.atlas", atlas);
+    SkeletonNode* node = SkeletonNode::createWithFile("skeletons/chain.json", "skeletons/nopage.atlas");
+    scene_->addChild(node);
+    ASSERT_TRUE(node->isLoaded());
+    const DrawList& list = frame();
+    ASSERT_FALSE(list.batches().empty());
+    EXPECT_TRUE(list.batches()[0].texture->isPlaceholder());
+    EXPECT_EQ(node->getBoundingBox().size, node->getSkeletonBounds()->size);
+    EXPECT_EQ(harness_.log().count("\"skeletons/missing.png\""), 1u);
 }
 
 }  // namespace
