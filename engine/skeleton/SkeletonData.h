@@ -82,11 +82,11 @@ private:
 // Where an attachment's picture lies in the atlas: page index and the page's uv rectangle.
 // uv are fractions of the page (v down), or pixels when the page's size is unknown (pixelUvs).
 struct RegionPlacement {
-    int page = -1;  // -1 when loaded without an atlas: the attachment draws nothing
+    int page = -1;  // -1 when the atlas lacks the picture: the node shows the placeholder there
     bool pixelUvs = false;
-    bool rotated = false;  // stored turned 90 degrees counter-clockwise in the page
-    float u = 0, v = 0, u2 = 0, v2 = 0;
-    float width = 0, height = 0;  // packed size in the image's own orientation, pixels
+    bool rotated = false;                // stored turned 90 degrees counter-clockwise in the page
+    float u = 0, v = 0, u2 = 1, v2 = 1;  // without a page: the whole placeholder
+    float width = 0, height = 0;         // packed size in the image's own orientation, pixels
     float originalWidth = 0, originalHeight = 0;
     float offsetX = 0, offsetY = 0;  // whitespace stripped from the left and bottom, pixels
 

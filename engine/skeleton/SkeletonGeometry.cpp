@@ -78,7 +78,6 @@ void addAttachment(const Skeleton& skeleton, const Slot& slot, Color4F tint, boo
     const auto* regionAttachment = region ? static_cast<const RegionAttachment*>(&attachment) : nullptr;
     const auto* mesh = region ? nullptr : static_cast<const MeshAttachment*>(&attachment);
     const RegionPlacement& placement = region ? regionAttachment->region() : mesh->region();
-    if (placement.page < 0) return;
     const Color4F slotColor = slot.color();
     const Color4F own = region ? regionAttachment->setup().color : mesh->color();
     const Color4B color{toByte(tint.r * slotColor.r * own.r), toByte(tint.g * slotColor.g * own.g),

@@ -18,7 +18,7 @@ namespace engine {
 
 // Consecutive triangles of one page and blend; indices count from the run's first vertex.
 struct SkeletonDrawRun {
-    int page = 0;
+    int page = 0;  // -1: attachments without an atlas page (uv fractions of the whole placeholder)
     SlotBlend blend = SlotBlend::Normal;
     uint32_t firstVertex = 0, vertexCount = 0;
     uint32_t firstIndex = 0, indexCount = 0;
@@ -41,7 +41,7 @@ struct SkeletonGeometry {
 };
 
 // Replaces `out` with the visible attachments in draw order. Colour = tint x slot colour x attachment
-// colour; slots whose alpha comes out 0 and attachments without an atlas page are left out. A slot
+// colour; slots whose alpha comes out 0 are left out. A slot
 // showing a clipping attachment cuts the triangles of the slots drawn after it, up to and including
 // its end slot (to the last slot when the end slot is drawn before it or has none), to its polygon;
 // the cut makes new vertices with uv and colour interpolated. While one clip is on, another clipping

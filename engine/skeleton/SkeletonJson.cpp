@@ -58,8 +58,9 @@ struct Skipped {
 
 class JsonReader {
 public:
-    JsonReader(std::string_view fileName, const Atlas* atlas, float scale)
-        : fileName_(fileName), atlas_(atlas), scale_(scale) {}
+    JsonReader(std::string_view fileName, const Atlas* atlas, float scale,
+               std::vector<std::string>* missingRegions)
+        : fileName_(fileName), atlas_(atlas), scale_(scale), missingRegions_(missingRegions) {}
 
     std::shared_ptr<const SkeletonData> read(std::string_view json, std::string* error);
 
@@ -163,6 +164,7 @@ private:
     std::string_view fileName_;
     const Atlas* atlas_;
     float scale_;
+    std::vector<std::string>* missingRegions_;  // null: a region the atlas lacks fails the read
     int majorVersion_ = 3;
     std::vector<PlacePart> place_;
     std::string placeOverride_;  // the place of a linked mesh resolved after its skin was read
@@ -677,6 +679,11 @@ bool JsonReader::readSkin(const std::string& name, const Value& skin, const Valu
 bool JsonReader::placeRegion(const std::string& path, RegionPlacement& placement) {
     if (!atlas_) return true;  // no atlas: the attachment keeps no page
     const AtlasRegion* region = atlas_->findRegion(path);
+    if (!region && missingRegions_) {
+        if (std::ranges::find(*missingRegions_, path) == missingRegions_->end())
+            missingRegions_->push_back(path);
+        return true;
+    }
     if (!region) return fail("unknown atlas region '" + path + "'");
     placement = region->placement(atlas_->pages()[static_cast<size_t>(region->page)]);
     return true;
@@ -1433,8 +1440,9 @@ bool JsonReader::readEventKeys(const Value& keys, std::vector<std::unique_ptr<Ti
 }  // namespace
 
 std::shared_ptr<const SkeletonData> readSkeletonJson(std::string_view json, std::string_view fileName,
-                                                     const Atlas* atlas, float scale, std::string* error) {
-    return JsonReader(fileName, atlas, scale).read(json, error);
+                                                     const Atlas* atlas, float scale, std::string* error,
+                                                     std::vector<std::string>* missingRegions) {
+    return JsonReader(fileName, atlas, scale, missingRegions).read(json, error);
 }
 
 }  // namespace engine

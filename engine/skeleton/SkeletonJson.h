@@ -7,18 +7,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace engine {
 
-// Parses the JSON text. `atlas` places the attachments' pictures (null: attachments keep no page and
-// draw nothing, enough for listing animations). Lengths are multiplied by `scale` (finite, > 0).
+// Parses the JSON text. `atlas` places the attachments' pictures (null: attachments keep no page, and
+// a skeleton node shows the missing picture's checkerboard in their shape). Lengths are multiplied by
+// `scale` (finite, > 0). A region the atlas lacks fails the read, unless `missingRegions` is given:
+// then its name is listed there (once) and its attachment keeps no page.
 // On failure returns null, writes one error line naming the file and the place to the log, and puts
 // the same text in *error when given. Never throws; allocation stays proportional to the text.
 std::shared_ptr<const SkeletonData> readSkeletonJson(std::string_view json, std::string_view fileName,
                                                      const Atlas* atlas, float scale,
-                                                     std::string* error = nullptr);
+                                                     std::string* error = nullptr,
+                                                     std::vector<std::string>* missingRegions = nullptr);
 
 }  // namespace engine

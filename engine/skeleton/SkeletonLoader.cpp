@@ -21,20 +21,29 @@ std::string folderOf(const std::string& file) {
 std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonFile,
                                                      const std::string& atlasFile, float scale) {
     FileUtils& files = context().files();
-    const auto atlasText = files.readFile(atlasFile);
-    if (!atlasText) {
-        logError("%s: cannot be read", atlasFile.c_str());
-        return nullptr;
-    }
-    auto atlas = readAtlas(*atlasText, atlasFile);
-    if (!atlas) return nullptr;
-    atlas->prefixPictures(folderOf(atlasFile));
     const auto jsonText = files.readFile(jsonFile);
     if (!jsonText) {
         logError("%s: cannot be read", jsonFile.c_str());
         return nullptr;
     }
-    return readSkeletonJson(*jsonText, jsonFile, &*atlas, scale);
+    // A damaged or missing atlas costs the pictures only: the bones and clips still play, and the
+    // parts show the missing picture's checkerboard in their own shape.
+    std::optional<Atlas> atlas;
+    if (const auto atlasText = files.readFile(atlasFile)) {
+        atlas = readAtlas(*atlasText, atlasFile);
+        if (atlas) atlas->prefixPictures(folderOf(atlasFile));
+    } else {
+        logError("%s: cannot be read; the parts of %s show the placeholder", atlasFile.c_str(),
+                 jsonFile.c_str());
+    }
+    std::vector<std::string> missingRegions;
+    auto data =
+        readSkeletonJson(*jsonText, jsonFile, atlas ? &*atlas : nullptr, scale, nullptr, &missingRegions);
+    if (data && atlas && !missingRegions.empty()) {
+        logError("%s: %zu of the regions %s uses are missing (the first '%s'); they show the placeholder",
+                 atlasFile.c_str(), missingRegions.size(), jsonFile.c_str(), missingRegions.front().c_str());
+    }
+    return data;
 }
 
 std::shared_ptr<const SkeletonData> SkeletonDataCache::load(const std::string& jsonFile,

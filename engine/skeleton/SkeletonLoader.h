@@ -14,8 +14,10 @@
 namespace engine {
 
 // Reads both files through context().files(); atlas page pictures are taken relative to the atlas
-// file's folder (a missing one is the texture cache's business: the pages show its placeholder). Returns
-// null after one error line naming the file and the place.
+// file's folder (a missing one is the texture cache's business: the pages show its placeholder). A
+// missing or damaged atlas, or one that lacks regions, leaves those attachments without a page (one
+// error line names the atlas). Returns null after one error line naming the file and the place when
+// the skeleton file cannot be read.
 std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonFile,
                                                      const std::string& atlasFile, float scale);
 

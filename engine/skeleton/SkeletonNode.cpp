@@ -62,7 +62,7 @@ bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data) {
     scheduleUpdate();
     if (!data) {
         // The scene goes on with the placeholder in the skeleton's place, so a child can still find it.
-        placeholder_ = Texture::createPlaceholder("skeleton placeholder");
+        missingPicture();
         return true;
     }
     data_ = std::move(data);
@@ -165,8 +165,13 @@ std::optional<Rect> SkeletonNode::getSkeletonBounds() const {
     return skeleton_ ? skeletonBounds(*skeleton_) : std::nullopt;
 }
 
+const Texture* SkeletonNode::missingPicture() {
+    if (!placeholder_) placeholder_ = Texture::createPlaceholder("skeleton placeholder");
+    return placeholder_.get();
+}
+
 Rect SkeletonNode::getBoundingBox() const {
-    if (placeholder_) return getNodeToParentTransform().applyToRect(kPlaceholderBox);
+    if (!skeleton_) return getNodeToParentTransform().applyToRect(kPlaceholderBox);
     const auto bounds = getSkeletonBounds();
     if (!bounds) return Rect(getPosition(), Size());
     return getNodeToParentTransform().applyToRect(*bounds);
@@ -208,17 +213,20 @@ void SkeletonNode::drawPlaceholder(DrawList& list, const AffineTransform& nodeTo
 
 void SkeletonNode::draw(DrawList& list, const AffineTransform& nodeToWorld) {
     if (getOpacity() == 0) return;
-    if (placeholder_) drawPlaceholder(list, nodeToWorld);
-    if (!skeleton_) return;
+    if (!skeleton_) {
+        drawPlaceholder(list, nodeToWorld);
+        return;
+    }
     const Color4B node = displayColor();
     const Color4F tint{node.r / 255.0f, node.g / 255.0f, node.b / 255.0f, node.a / 255.0f};
     buildSkeletonGeometry(*skeleton_, tint, geometry_);
     for (const SkeletonDrawRun& run : geometry_.runs) {
         const size_t page = static_cast<size_t>(run.page);
-        const Texture* texture = page < pages_.size() ? pages_[page].get() : nullptr;
-        if (!texture) continue;
-        const bool premultiplied = data_->pagesPremultiplied()[page];
-        const Size pageSize = data_->pageSizes()[page];
+        const bool paged = run.page >= 0 && page < pages_.size();
+        // Parts whose picture the atlas lacks show the checkerboard in their own shape.
+        const Texture* texture = paged ? pages_[page].get() : missingPicture();
+        const bool premultiplied = paged && data_->pagesPremultiplied()[page];
+        const Size pageSize = paged ? data_->pageSizes()[page] : Size(1, 1);
         // Pages of unknown size carry pixel uvs: the picture's size decides.
         const bool pixelUvs = pageSize.width <= 0 || pageSize.height <= 0;
         const float toU = pixelUvs ? 1.0f / static_cast<float>(std::max(1, texture->pixelsWide())) : 1.0f;

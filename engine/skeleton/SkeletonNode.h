@@ -2,9 +2,10 @@
 // it runs) it advances its tracks, poses the skeleton and computes world transforms; it draws the
 // attachments in draw order, tinted by slot colour x node colour and opacity. The skeleton's space is
 // the node's own space (y up, origin at the node's position), which is also where bone positions are
-// read and where children of the node sit. A node whose files fail to load has no animations and
-// shows the missing picture's 64 x 64 checkerboard centred on its origin, which is also its box (so a
-// player can still tap or carry it); every call on it is then harmless.
+// read and where children of the node sit. Parts whose picture the atlas lacks show the missing
+// picture's checkerboard in their shape. A node whose skeleton file fails to load has no animations
+// and shows a 64 x 64 checkerboard centred on its origin, which is also its box (so a player can still
+// tap or carry it); every call on it is then harmless.
 // This is the header the game includes for skeletons.
 // Depends on: scene/Node, render/Texture, skeleton runtime.
 #pragma once
@@ -27,7 +28,7 @@ class SkeletonNode : public Node {
 public:
     // A node on the pair of files (asset names), loaded at the skeleton scale (lengths x scale) through
     // the shared data cache; autoreleased, never null: on a load failure (one error line names the file
-    // and the place) it is an empty skeleton node.
+    // and the place) it is an empty skeleton node showing the placeholder.
     static SkeletonNode* createWithFile(const std::string& jsonFile, const std::string& atlasFile,
                                         float scale = 1.0f);
     // A node on data the caller already loaded (the node shares it); null data gives an empty node.
@@ -104,13 +105,14 @@ private:
     const std::string& traceLabel() const;
     void afterPoseChange();
     void drawPlaceholder(DrawList& list, const AffineTransform& nodeToWorld);
+    const Texture* missingPicture();  // the checkerboard, made on first use
 
     std::shared_ptr<const SkeletonData> data_;
     std::string file_;  // the skeleton file it was made from, for the trace
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
     std::vector<RefPtr<Texture>> pages_;
-    RefPtr<Texture> placeholder_;  // only when the files did not load
+    RefPtr<Texture> placeholder_;
     SkeletonGeometry geometry_;
     std::vector<Vertex> worldVertices_;
 };

@@ -100,7 +100,10 @@ TEST(Geometry, WeightedMeshVerticesBlendTheirBones) {
     EXPECT_EQ(*bounds, Rect(0, 0, 12, 2));
     SkeletonGeometry geometry;
     buildSkeletonGeometry(skeleton, Color4F{}, geometry);
-    EXPECT_TRUE(geometry.vertices.empty());  // no atlas page: nothing to draw, but it still has a box
+    // No atlas page: a run of its own, the node fills it with the missing picture's checkerboard.
+    ASSERT_EQ(geometry.runs.size(), 1u);
+    EXPECT_EQ(geometry.runs[0].page, -1);
+    EXPECT_EQ(geometry.vertices[1].uv, Vec2(1, 1));
 }
 
 TEST(Geometry, BoundsCoverEveryAttachmentWhateverItsColour) {

@@ -147,21 +147,18 @@ TEST_F(SkeletonNodeTest, NodesOfOneFilePairShareTheirData) {
     EXPECT_NE(scaled->getSkeletonData(), a->getSkeletonData());
 }
 
-TEST_F(SkeletonNodeTest, FilesThatFailToLoadGiveAPlaceholderNodeAndTheSceneGoesOn) {
+TEST_F(SkeletonNodeTest, ASkeletonFileThatFailsToLoadGivesAPlaceholderNodeAndTheSceneGoesOn) {
     write("broken.json", "{\"bones\": [");
     struct Case {
         const char* json;
-        const char* atlas;
         const char* line;
     };
     const Case cases[] = {
-        {"skeletons/broken.json", "skeletons/chain.atlas",
-         "skeletons/broken.json: line 1, column 12: Invalid value."},
-        {"skeletons/none.json", "skeletons/chain.atlas", "skeletons/none.json: cannot be read"},
-        {"skeletons/chain.json", "skeletons/none.atlas", "skeletons/none.atlas: cannot be read"},
+        {"skeletons/broken.json", "skeletons/broken.json: line 1, column 12: Invalid value."},
+        {"skeletons/none.json", "skeletons/none.json: cannot be read"},
     };
     for (const Case& c : cases) {
-        SkeletonNode* node = SkeletonNode::createWithFile(c.json, c.atlas);
+        SkeletonNode* node = SkeletonNode::createWithFile(c.json, "skeletons/chain.atlas");
         scene_->addChild(node);
         EXPECT_FALSE(node->isLoaded());
         EXPECT_TRUE(harness_.log().contains(c.line)) << c.line;
@@ -188,18 +185,45 @@ TEST_F(SkeletonNodeTest, FilesThatFailToLoadGiveAPlaceholderNodeAndTheSceneGoesO
     harness_.advance(1.0);
 }
 
-TEST_F(SkeletonNodeTest, AMissingPagePictureShowsThePlaceholderInTheSkeletonsShape) {
+// A damaged atlas costs the pictures only: the skeleton plays, keeps its box, and the parts whose
+// picture is missing show the checkerboard in their own shape.
+TEST_F(SkeletonNodeTest, AMissingOrDamagedAtlasShowsThePlaceholderInTheSkeletonsShape) {
     std::string atlas = skeleton_test::kChainAtlas;
-    atlas.replace(atlas.find("chain.png"), 9, "missing.png");
-    write("nopage.atlas", atlas);
-    SkeletonNode* node = SkeletonNode::createWithFile("skeletons/chain.json", "skeletons/nopage.atlas");
-    scene_->addChild(node);
-    ASSERT_TRUE(node->isLoaded());
-    const DrawList& list = frame();
-    ASSERT_FALSE(list.batches().empty());
-    EXPECT_TRUE(list.batches()[0].texture->isPlaceholder());
-    EXPECT_EQ(node->getBoundingBox().size, node->getSkeletonBounds()->size);
-    EXPECT_EQ(harness_.log().count("\"skeletons/missing.png\""), 1u);
+    write("nopage.atlas", std::string(atlas).replace(atlas.find("chain.png"), 9, "missing.png"));
+    write("noglow.atlas", atlas.substr(0, atlas.find("chain2.png")));
+    write("broken.atlas", "chain.png\nsize: 64\n");
+    struct Case {
+        const char* atlas;
+        const char* line;
+        size_t placeholderRuns;
+    };
+    const Case cases[] = {
+        {"skeletons/nopage.atlas",
+         "texture: cannot find the picture \"skeletons/missing.png\"; showing a placeholder", 1},
+        {"skeletons/noglow.atlas",
+         "skeletons/noglow.atlas: 1 of the regions skeletons/chain.json uses are missing (the first 'glow'); "
+         "they show the placeholder",
+         1},
+        {"skeletons/broken.atlas", "skeletons/broken.atlas: line 2: bad page size", 2},
+        {"skeletons/none.atlas",
+         "skeletons/none.atlas: cannot be read; the parts of skeletons/chain.json show "
+         "the placeholder",
+         2},
+    };
+    const Rect pose = *chain()->getSkeletonBounds();
+    for (const Case& c : cases) {
+        SkeletonNode* node = SkeletonNode::createWithFile("skeletons/chain.json", c.atlas);
+        scene_->addChild(node);
+        ASSERT_TRUE(node->isLoaded()) << c.atlas;
+        EXPECT_NE(node->setAnimation(1, "bend", true), nullptr);
+        EXPECT_EQ(*node->getSkeletonBounds(), pose);
+        const DrawList& list = frame();
+        EXPECT_EQ(harness_.log().count(c.line), 1u) << c.line;
+        size_t placeholders = 0;
+        for (const DrawBatch& batch : list.batches()) placeholders += batch.texture->isPlaceholder() ? 1 : 0;
+        EXPECT_EQ(placeholders, c.placeholderRuns) << c.atlas;
+        node->removeFromParent();
+    }
 }
 
 }  // namespace
