@@ -420,8 +420,8 @@ std::optional<Autoplay::Seen> Autoplay::pointedAt(Vec2 start, Vec2 end) const {
             if (!best || area(candidate.box) < area(best->box)) best = &candidate;
         }
         if (best) return *best;
-        // The hand starts beside the thing (a picture that did not load shows a small placeholder
-        // where it stands): the box whose middle comes nearest to where the hand starts.
+        // Nothing is under the hand (what it lay on did not load and shows a small placeholder in its
+        // place, or the hand starts just beside the tool): the box whose middle comes nearest to there.
         return nearestTo(seen, start, direction, 0, kCarryNear);
     }
     // A pick-up gesture slides towards the tool: follow the slide on from where it ends to the first
