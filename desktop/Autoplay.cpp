@@ -39,6 +39,9 @@ constexpr float kPointingReach = 200;
 constexpr float kPointingStep = 4;
 // How far from that line the middle of a box may lie when no box is on it.
 constexpr float kPointingNear = 80;
+// How far from where a carry's hand starts the middle of the thing to carry may lie when no box is
+// under the hand.
+constexpr float kCarryNear = 150;
 constexpr float kFeelStep = 4;
 constexpr int kWatchLimit = 300;  // frames a hand may take to show one whole slide
 constexpr int kCarryLimit = 600;
@@ -123,10 +126,12 @@ void Autoplay::readTrace() {
         if (line.kind() == "scene replaced") {
             scene_ = std::string(line["scene"]);
             tapped_.clear();
+            forgetMisses();
             resetGesture();
             wait(pace_.look);
         } else if (line.kind() == "game task done") {
             ++tasksDone_;
+            forgetMisses();
             if (line.integer("step") == kLastStep) lastStepDone_ = true;
         } else if (line.kind() == "effect start" && line["file"] == kSleepMusic && line["loop"] == "true") {
             sleepMusic_ = true;
@@ -148,6 +153,7 @@ void Autoplay::resetGesture() {
     carryingTo_.reset();
     slideStart_.reset();
     slideEnd_.reset();
+    pressedNode_ = nullptr;
 }
 
 void Autoplay::look() {
@@ -195,11 +201,17 @@ void Autoplay::watchHand() {
     const bool slideSeen = !now && handWasShowing_ && slideStart_;
     handWasShowing_ = now;
     if (!slideSeen) return;
-    const std::optional<Seen> source = pointedAt(*slideStart_, *slideEnd_);
+    if (watched_ != missedFor_) forgetMisses();
+    std::optional<Seen> source = pointedAt(*slideStart_, *slideEnd_);
+    if (!source && !missed_.empty()) {
+        forgetMisses();  // every guess missed: begin again with the first
+        source = pointedAt(*slideStart_, *slideEnd_);
+    }
     if (!source) {
         resetGesture();
         return;
     }
+    pressedNode_ = source->node;
     pressedAt_ = middle(source->box);
     if (length(*slideEnd_ - *slideStart_) <= kCarrySlide) slideEnd_.reset();  // a pick-up gesture
     phase_ = Phase::Press;
@@ -242,7 +254,12 @@ void Autoplay::feel() {
         }
     }
     if (phaseFrames_ > pace_.feelMoves + 1) {
-        release();  // nothing came along: it was a tap
+        // Nothing came along: it was a tap, or, under a hand, a press beside what the hand meant.
+        if (watched_ && pressedNode_) {
+            missedFor_ = watched_;
+            missed_.push_back(pressedNode_);
+        }
+        release();
         return;
     }
     Vec2 direction{0, 1};
@@ -390,9 +407,11 @@ bool Autoplay::handShowing(const HintAnimation* hint) const {
 }
 
 std::optional<Autoplay::Seen> Autoplay::pointedAt(Vec2 start, Vec2 end) const {
-    const std::vector<Seen> seen = touchables();
+    std::vector<Seen> seen = touchables();
+    std::erase_if(seen, [&](const Seen& candidate) { return missed(candidate.node); });
     const Vec2 slide = end - start;
     const float slideLength = length(slide);
+    const Vec2 direction = slideLength > 0 ? slide * (1 / slideLength) : Vec2{0, -1};
     if (slideLength > kCarrySlide) {
         // A carry starts on the thing to carry: the smallest box under the hand where it starts.
         const Seen* best = nullptr;
@@ -400,11 +419,13 @@ std::optional<Autoplay::Seen> Autoplay::pointedAt(Vec2 start, Vec2 end) const {
             if (!candidate.box.containsPoint(start)) continue;
             if (!best || area(candidate.box) < area(best->box)) best = &candidate;
         }
-        return best ? std::optional<Seen>(*best) : std::nullopt;
+        if (best) return *best;
+        // Nothing is under the hand (what it lay on did not load and shows a small placeholder in its
+        // place, or the hand starts just beside the tool): the box whose middle comes nearest to there.
+        return nearestTo(seen, start, direction, 0, kCarryNear);
     }
     // A pick-up gesture slides towards the tool: follow the slide on from where it ends to the first
     // box it enters (what the hand lies on, the table under the tools, does not count).
-    const Vec2 direction = slideLength > 0 ? slide * (1 / slideLength) : Vec2{0, -1};
     for (float along = 0; along <= kPointingReach; along += kPointingStep) {
         const Vec2 point = end + direction * along;
         const Seen* best = nullptr;
@@ -416,20 +437,33 @@ std::optional<Autoplay::Seen> Autoplay::pointedAt(Vec2 start, Vec2 end) const {
     }
     // Nothing lies on the line (a picture that did not load shows a small placeholder where the tool
     // stands): the box whose middle comes nearest the line, when near enough.
+    return nearestTo(seen, end, direction, kPointingReach, kPointingNear);
+}
+
+std::optional<Autoplay::Seen> Autoplay::nearestTo(const std::vector<Seen>& seen, Vec2 from, Vec2 direction,
+                                                  float reach, float within) {
     const Seen* nearest = nullptr;
-    float nearestDistance = kPointingNear;
+    float nearestDistance = within;
     for (const Seen& candidate : seen) {
-        if (candidate.box.containsPoint(end)) continue;
-        const Vec2 middle{candidate.box.getMidX(), candidate.box.getMidY()};
-        const Vec2 offset = middle - end;
-        const float along = std::clamp(offset.x * direction.x + offset.y * direction.y, 0.0f, kPointingReach);
-        const float distance = length(middle - (end + direction * along));
+        if (candidate.box.containsPoint(from)) continue;
+        const Vec2 offset = middle(candidate.box) - from;
+        const float along = std::clamp(offset.x * direction.x + offset.y * direction.y, 0.0f, reach);
+        const float distance = length(middle(candidate.box) - (from + direction * along));
         if (distance < nearestDistance) {
             nearest = &candidate;
             nearestDistance = distance;
         }
     }
     return nearest ? std::optional<Seen>(*nearest) : std::nullopt;
+}
+
+bool Autoplay::missed(const Node* node) const {
+    return std::ranges::find(missed_, node) != missed_.end();
+}
+
+void Autoplay::forgetMisses() {
+    missedFor_ = nullptr;
+    missed_.clear();
 }
 
 std::optional<Vec2> Autoplay::carryTarget() const {

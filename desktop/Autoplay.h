@@ -1,11 +1,12 @@
 // The game playing itself, the way a child would: it looks at the screen, waits until something asks
 // to be touched, and touches it. It taps the buttons a child taps (play, Enter) once they have come to
-// rest; it follows the tutorial hints, pressing where the sliding hand points, carrying whatever comes
-// along with the finger to the pulsing ring and rubbing it about there until the task is done; and it
-// stops when the baby sleeps. It finds everything from what is on screen (the running scene's nodes,
-// their pictures and world boxes, the hint overlays' hand and ring) and from the trace (which scene
-// runs, which task is done), never from the scenes' code or their coordinates, and it touches only
-// through the sink it is given, as a player's touches arrive (so --record records it).
+// rest; it follows the tutorial hints, pressing where the sliding hand points (and, when nothing comes
+// along, on the next thing near the hand once it slides again), carrying whatever comes along with the
+// finger to the pulsing ring and rubbing it about there until the task is done; and it stops when the
+// baby sleeps. It finds everything from what is on screen (the running scene's nodes, their pictures
+// and world boxes, the hint overlays' hand and ring) and from the trace (which scene runs, which task
+// is done), never from the scenes' code or their coordinates, and it touches only through the sink it
+// is given, as a player's touches arrive (so --record records it).
 // Deterministic: it counts frames, never wall time, and uses no random source.
 // Depends on: the engine (context, scene graph, trace, input events), the hint overlay's type.
 #pragma once
@@ -81,8 +82,15 @@ private:
     std::optional<engine::Vec2> buttonToTap();
     std::optional<engine::Vec2> ringPoint(const HintAnimation* hint) const;
     bool handShowing(const HintAnimation* hint) const;
-    // What a hand that slid from `start` to `end` (its world positions) asks to be pressed.
+    // What a hand that slid from `start` to `end` (its world positions) asks to be pressed, leaving out
+    // what its earlier presses missed.
     std::optional<Seen> pointedAt(engine::Vec2 start, engine::Vec2 end) const;
+    bool missed(const engine::Node* node) const;
+    // The one of `seen` whose box's middle comes nearest the line from `from` on along `direction` for
+    // `reach`, when nearer than `within`; the boxes around `from` (what the hand lies on) do not count.
+    static std::optional<Seen> nearestTo(const std::vector<Seen>& seen, engine::Vec2 from,
+                                         engine::Vec2 direction, float reach, float within);
+    void forgetMisses();
     // The ring the carried node should go to: a showing ring away from where the press was.
     std::optional<engine::Vec2> carryTarget() const;
     bool onScreen(engine::Vec2 point) const;
@@ -116,6 +124,12 @@ private:
     bool handWasShowing_ = false;
     std::optional<engine::Vec2> slideStart_;
     std::optional<engine::Vec2> slideEnd_;
+    // What the hand's press went for, and what the presses for one hint went for in vain (nothing came
+    // along and no task was done): its next slide goes for the next thing it may mean. Forgotten once a
+    // task is done, another hint is followed or the scene changes.
+    const engine::Node* pressedNode_ = nullptr;
+    const HintAnimation* missedFor_ = nullptr;
+    std::vector<const engine::Node*> missed_;
     // The gesture under way.
     engine::Vec2 finger_;
     engine::Vec2 lastFinger_;

@@ -23,7 +23,8 @@ struct Case {
 };
 
 // Pictures of each scene, a prompt and an effect, a skeleton and its atlas, a particle file, the
-// string table and the font.
+// string table and the font; and the two pictures whose small placeholders leave the blood-group
+// hint's hand off what it means (the mother's lower arm, the full syringe).
 const char* const kSample[] = {
     "Splash.png",
     "Main_play.png",
@@ -38,6 +39,8 @@ const char* const kSample[] = {
     "PhaseCompleteParticle.plist",
     "MultiLanguage.plist",
     "cars.ttf",
+    "Birth_Care_dwon hand 01.png",
+    "Birth_Care_main_syringe04.png",
 };
 
 // Damage under which the game goes on but does not yet do all it should, and why. These cases check
@@ -49,17 +52,12 @@ struct Open {
     const char* why;
 };
 const Open kOpen[] = {
-    // Without the baby's skeleton there is no baby to carry, and the care waits for it for ever. The
-    // blood-sample hand and the full syringe, their pictures missing, show the small placeholder where
-    // the autoplay does not look for them (a player can still tap the checkerboard).
+    // Without the baby's skeleton there is no baby to carry, and the care waits for it for ever.
     {"Baby.json", Damage::Removed, "no baby to carry"},
     {"Baby.atlas", Damage::Removed, "no baby to carry"},
     {"Baby_page.png", Damage::Removed, "no baby to carry"},
     {"Baby.json", Damage::Truncated, "no baby to carry"},
     {"Baby.atlas", Damage::Truncated, "no baby to carry"},
-    {"Birth_Care_dwon hand 01.png", Damage::Removed,
-     "the autoplay cannot find the blood-sample hand's placeholder"},
-    {"Birth_Care_main_syringe04.png", Damage::Removed, "the autoplay cannot find the syringe's placeholder"},
 };
 
 const Open* openCase(const Case& damaged) {
