@@ -180,7 +180,16 @@ void Autoplay::look() {
     }
     for (HintAnimation* hint : showing) {
         if (const std::optional<Vec2> ring = ringPoint(hint)) {
-            pressedAt_ = *ring;
+            if (hint != missedFor_) forgetMisses();
+            std::optional<Seen> marked = ringMarks(*ring);
+            if (!marked && !missed_.empty()) {
+                forgetMisses();  // every guess missed: begin again at the ring
+                marked = ringMarks(*ring);
+            }
+            watched_ = hint;
+            pressedNode_ = marked ? marked->node : nullptr;
+            // The ring itself first; once a press there picked nothing up, the next thing near it.
+            pressedAt_ = marked && !missed_.empty() ? middle(marked->box) : *ring;
             phase_ = Phase::Press;
             phaseFrames_ = 0;
             wait(pace_.look);
@@ -438,6 +447,20 @@ std::optional<Autoplay::Seen> Autoplay::pointedAt(Vec2 start, Vec2 end) const {
     // Nothing lies on the line (a picture that did not load shows a small placeholder where the tool
     // stands): the box whose middle comes nearest the line, when near enough.
     return nearestTo(seen, end, direction, kPointingReach, kPointingNear);
+}
+
+std::optional<Autoplay::Seen> Autoplay::ringMarks(Vec2 ring) const {
+    std::vector<Seen> seen = touchables();
+    std::erase_if(seen, [&](const Seen& candidate) { return missed(candidate.node); });
+    const Seen* best = nullptr;
+    for (const Seen& candidate : seen) {
+        if (!candidate.box.containsPoint(ring)) continue;
+        if (!best || area(candidate.box) < area(best->box)) best = &candidate;
+    }
+    if (best) return *best;
+    // Nothing left under the ring (what it marks did not load and shows a small placeholder near its
+    // place): the box whose middle comes nearest.
+    return nearestTo(seen, ring, {0, 0}, 0, kCarryNear);
 }
 
 std::optional<Autoplay::Seen> Autoplay::nearestTo(const std::vector<Seen>& seen, Vec2 from, Vec2 direction,

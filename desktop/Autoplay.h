@@ -1,12 +1,12 @@
 // The game playing itself, the way a child would: it looks at the screen, waits until something asks
 // to be touched, and touches it. It taps the buttons a child taps (play, Enter) once they have come to
-// rest; it follows the tutorial hints, pressing where the sliding hand points (and, when nothing comes
-// along, on the next thing near the hand once it slides again), carrying whatever comes along with the
-// finger to the pulsing ring and rubbing it about there until the task is done; and it stops when the
-// baby sleeps. It finds everything from what is on screen (the running scene's nodes, their pictures
-// and world boxes, the hint overlays' hand and ring) and from the trace (which scene runs, which task
-// is done), never from the scenes' code or their coordinates, and it touches only through the sink it
-// is given, as a player's touches arrive (so --record records it).
+// rest; it follows the tutorial hints, pressing where the sliding hand points or on a ring shown alone
+// (and, when nothing comes along, on the next thing near the hand or the ring the next time), carrying
+// whatever comes along with the finger to the pulsing ring and rubbing it about there until the task
+// is done; and it stops when the baby sleeps. It finds everything from what is on screen (the running
+// scene's nodes, their pictures and world boxes, the hint overlays' hand and ring) and from the trace
+// (which scene runs, which task is done), never from the scenes' code or their coordinates, and it
+// touches only through the sink it is given, as a player's touches arrive (so --record records it).
 // Deterministic: it counts frames, never wall time, and uses no random source.
 // Depends on: the engine (context, scene graph, trace, input events), the hint overlay's type.
 #pragma once
@@ -85,6 +85,9 @@ private:
     // What a hand that slid from `start` to `end` (its world positions) asks to be pressed, leaving out
     // what its earlier presses missed.
     std::optional<Seen> pointedAt(engine::Vec2 start, engine::Vec2 end) const;
+    // What a ring at `ring` marks: the smallest box under it, else the nearest, leaving out what earlier
+    // presses missed.
+    std::optional<Seen> ringMarks(engine::Vec2 ring) const;
     bool missed(const engine::Node* node) const;
     // The one of `seen` whose box's middle comes nearest the line from `from` on along `direction` for
     // `reach`, when nearer than `within`; the boxes around `from` (what the hand lies on) do not count.
@@ -124,9 +127,9 @@ private:
     bool handWasShowing_ = false;
     std::optional<engine::Vec2> slideStart_;
     std::optional<engine::Vec2> slideEnd_;
-    // What the hand's press went for, and what the presses for one hint went for in vain (nothing came
-    // along and no task was done): its next slide goes for the next thing it may mean. Forgotten once a
-    // task is done, another hint is followed or the scene changes.
+    // What the hand's or ring's press went for, and what the presses for one hint went for in vain
+    // (nothing came along and no task was done): its next press goes for the next thing it may mean.
+    // Forgotten once a task is done, another hint is followed or the scene changes.
     const engine::Node* pressedNode_ = nullptr;
     const HintAnimation* missedFor_ = nullptr;
     std::vector<const engine::Node*> missed_;

@@ -23,8 +23,9 @@ struct Case {
 };
 
 // Pictures of each scene, a prompt and an effect, a skeleton and its atlas, a particle file, the
-// string table and the font; and the two pictures whose small placeholders leave the blood-group
-// hint's hand off what it means (the mother's lower arm, the full syringe).
+// string table and the font; the two pictures whose small placeholders leave the blood-group hint's
+// hand off what it means (the mother's lower arm, the full syringe); and the baby's skeleton, atlas and
+// page, which the care carries about.
 const char* const kSample[] = {
     "Splash.png",
     "Main_play.png",
@@ -41,52 +42,22 @@ const char* const kSample[] = {
     "cars.ttf",
     "Birth_Care_dwon hand 01.png",
     "Birth_Care_main_syringe04.png",
+    "Baby.json",
+    "Baby.atlas",
+    "Baby_page.png",
 };
-
-// Damage under which the game goes on but does not yet do all it should, and why. These cases check
-// that it goes on without crashing; the disabled suite DISABLED_Known/OpenDamagedAssetsInFull checks them
-// in full (--gtest_also_run_disabled_tests).
-struct Open {
-    const char* file;  // a name, or a suffix beginning with '.'
-    Damage damage;
-    const char* why;
-};
-const Open kOpen[] = {
-    // Without the baby's skeleton there is no baby to carry, and the care waits for it for ever.
-    {"Baby.json", Damage::Removed, "no baby to carry"},
-    {"Baby.atlas", Damage::Removed, "no baby to carry"},
-    {"Baby_page.png", Damage::Removed, "no baby to carry"},
-    {"Baby.json", Damage::Truncated, "no baby to carry"},
-    {"Baby.atlas", Damage::Truncated, "no baby to carry"},
-};
-
-const Open* openCase(const Case& damaged) {
-    for (const Open& open : kOpen) {
-        const std::string_view name = open.file;
-        const bool matches = name.starts_with('.') ? damaged.file.ends_with(name) : damaged.file == name;
-        if (matches && open.damage == damaged.damage) return &open;
-    }
-    return nullptr;
-}
 
 bool everyFile() {
     const char* scope = std::getenv("MARVELLE_DAMAGED_ASSETS");
     return scope && std::string_view(scope) == "all";
 }
 
-std::vector<Case> cases(bool open) {
+std::vector<Case> cases() {
     std::vector<std::string> files(std::begin(kSample), std::end(kSample));
     if (everyFile()) files = DamagedPackage::everyFile();
     std::vector<Case> chosen;
     for (Damage damage : {Damage::Removed, Damage::Truncated}) {
-        for (const std::string& file : files) {
-            if ((openCase({file, damage}) != nullptr) == open) chosen.push_back({file, damage});
-        }
-    }
-    // The test command also takes one of each other kind of open case.
-    if (open && !everyFile()) {
-        for (const Open& one : {kOpen[0], kOpen[std::size(kOpen) - 1]})
-            chosen.push_back({one.file, one.damage});
+        for (const std::string& file : files) chosen.push_back({file, damage});
     }
     return chosen;
 }
@@ -115,7 +86,6 @@ struct Played {
     bool lastStep = false;
     bool named = false;
     bool unread = false;
-    bool running = false;  // a scene still runs at the end
 };
 
 Played play(const Case& damaged) {
@@ -130,7 +100,6 @@ Played play(const Case& damaged) {
     run.autoplay();
     played.lastStep = run.harness().trace().first("game task done task=bed step=10") != nullptr;
     played.named = errorNames(run.harness().log(), damaged.file);
-    played.running = run.engine().sceneManager().getRunningScene() != nullptr;
     played.unread = !played.named && intact && comparable(run.traceFileLines()) == *intact;
     return played;
 }
@@ -150,24 +119,6 @@ TEST_P(DamagedAssets, TheStoryPlaysToTheEndAndTheLogNamesTheFile) {
     EXPECT_TRUE(played.lastStep) << describe(damaged) << ": the care never reached its last step";
 }
 
-class OpenDamagedAssets : public ::testing::TestWithParam<Case> {};
-
-TEST_P(OpenDamagedAssets, TheGameGoesOnWithoutCrashing) {
-    const Case& damaged = GetParam();
-    const Played played = play(damaged);
-    ASSERT_TRUE(played.launched) << describe(damaged);
-    EXPECT_TRUE(played.running) << describe(damaged);
-    if (damaged.damage == Damage::Removed) {
-        EXPECT_TRUE(played.named) << describe(damaged);
-    }
-}
-
-class OpenDamagedAssetsInFull : public DamagedAssets {};
-TEST_P(OpenDamagedAssetsInFull, TheStoryPlaysToTheEndAndTheLogNamesTheFile) {
-    const Played played = play(GetParam());
-    EXPECT_TRUE(played.named && played.lastStep) << describe(GetParam()) << ": " << openCase(GetParam())->why;
-}
-
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     std::string name = (info.param.damage == Damage::Removed ? "removed_" : "cut_short_") + info.param.file;
     for (char& c : name) {
@@ -176,10 +127,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     return name + "_" + std::to_string(info.index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Package, DamagedAssets, ::testing::ValuesIn(cases(false)), caseName);
-INSTANTIATE_TEST_SUITE_P(Package, OpenDamagedAssets, ::testing::ValuesIn(cases(true)), caseName);
-// Disabled by its prefix, so that gtest and CTest alike leave it out unless asked.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Known, OpenDamagedAssetsInFull, ::testing::ValuesIn(cases(true)), caseName);
+INSTANTIATE_TEST_SUITE_P(Package, DamagedAssets, ::testing::ValuesIn(cases()), caseName);
 
 }  // namespace
 }  // namespace story_e2e
