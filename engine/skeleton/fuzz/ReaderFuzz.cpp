@@ -5,7 +5,9 @@
 // the seed corpus and truncated files by the skeleton tests.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Atlas.h"
@@ -46,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string_view jsonText = split == std::string_view::npos ? input : input.substr(split + 1);
     const auto atlas = engine::readAtlas(atlasText, "fuzz.atlas");
     const engine::Atlas* usedAtlas = split == std::string_view::npos ? nullptr : (atlas ? &*atlas : nullptr);
-    if (auto data = engine::readSkeletonJson(jsonText, "fuzz.json", usedAtlas, 1.0f)) play(data);
+    std::vector<std::string> missingRegions;  // read as the game loads: parts the atlas lacks keep no page
+    if (auto data =
+            engine::readSkeletonJson(jsonText, "fuzz.json", usedAtlas, 1.0f, nullptr, &missingRegions))
+        play(data);
     return 0;
 }
