@@ -73,22 +73,22 @@ void InputSession::start(engine::Context& context, uint64_t seed) {
         std::ofstream(storeFilePath(context), std::ios::binary) << replay_->startingStore;
     }
     if (options_.recordFile.empty() && options_.monkeyEvents == 0) return;
-    recording_.emplace();
-    recording_->seed = seed;
-    recording_->frameSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
-    recording_->language = context.deviceLanguage().code();
-    recording_->startingStore = readWholeFile(storeFilePath(context));
-    recordedHead_ = engine::serializeRecordingHead(*recording_);
+    // Only the recording's text is kept, as the events come: a long monkey run holds millions.
+    engine::InputRecording head;
+    head.seed = seed;
+    head.frameSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
+    head.language = context.deviceLanguage().code();
+    head.startingStore = readWholeFile(storeFilePath(context));
+    recordedHead_ = engine::serializeRecordingHead(head);
+    recording_ = true;
     if (hooks_.observe) {
         hooks_.observe([this](const std::string& name, const std::string& argument) {
             engine::InputEvent event;
             event.kind = engine::InputKind::ShellCallback;
             event.name = name;
             event.argument = argument;
-            if (recording_) {
-                event.frame = context_->sceneManager().getTotalFrames();
-                record(event);
-            }
+            event.frame = context_->sceneManager().getTotalFrames();
+            record(event);
         });
     }
 }
@@ -105,32 +105,29 @@ void InputSession::beforeFrame() {
 }
 
 void InputSession::record(const engine::InputEvent& event) {
-    recording_->events.push_back(event);
     recordedLines_ += engine::serializeEventLine(event);
+    ++recordedEvents_;
 }
 
-void InputSession::saveSoFarOnCrash(const char* path) const {
-    if (!recording_ || !context_) return;
-    const int file = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (file < 0) return;
+bool InputSession::writeRecorded(int file, uint64_t length) const {
     uint64_t hash = 0xcbf29ce484222325ull;
+    bool written = true;
     auto put = [&](const char* bytes, size_t size) {
         for (size_t i = 0; i < size; ++i) {
             hash ^= static_cast<unsigned char>(bytes[i]);
             hash *= 0x100000001b3ull;
         }
-        while (size > 0) {
-            const ssize_t written = ::write(file, bytes, size);
-            if (written <= 0) return;
-            bytes += written;
-            size -= static_cast<size_t>(written);
+        while (written && size > 0) {
+            const ssize_t count = ::write(file, bytes, size);
+            written = count > 0;
+            if (!written) return;
+            bytes += count;
+            size -= static_cast<size_t>(count);
         }
     };
     char counts[96];
-    const int countsSize =
-        std::snprintf(counts, sizeof counts, "length %llu\nevents %zu\n",
-                      static_cast<unsigned long long>(context_->sceneManager().getTotalFrames() + 1),
-                      recording_->events.size());
+    const int countsSize = std::snprintf(counts, sizeof counts, "length %llu\nevents %zu\n",
+                                         static_cast<unsigned long long>(length), recordedEvents_);
     put(recordedHead_.data(), recordedHead_.size());
     put(counts, static_cast<size_t>(countsSize));
     put(recordedLines_.data(), recordedLines_.size());
@@ -138,7 +135,19 @@ void InputSession::saveSoFarOnCrash(const char* path) const {
     const int checksumSize =
         std::snprintf(checksum, sizeof checksum, "checksum %016llx\n", static_cast<unsigned long long>(hash));
     put(checksum, static_cast<size_t>(checksumSize));
-    ::close(file);
+    return written;
+}
+
+bool InputSession::writeRecordedFile(const char* path, uint64_t length) const {
+    const int file = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (file < 0) return false;
+    const bool written = writeRecorded(file, length);
+    return ::close(file) == 0 && written;
+}
+
+void InputSession::saveSoFarOnCrash(const char* path) const {
+    if (!recording_ || !context_) return;
+    writeRecordedFile(path, context_->sceneManager().getTotalFrames() + 1);
 }
 
 bool InputSession::saveSoFar(const std::string& path, std::string* error) {
@@ -147,16 +156,20 @@ bool InputSession::saveSoFar(const std::string& path, std::string* error) {
         return false;
     }
     // Through the frame now running, so that a replay reaches the moment this one stopped at.
-    recording_->length = context_->sceneManager().getTotalFrames() + 1;
-    return engine::saveRecording(*recording_, path, error);
+    if (writeRecordedFile(path.c_str(), context_->sceneManager().getTotalFrames() + 1)) return true;
+    if (error) *error = "cannot write \"" + path + "\"";
+    return false;
 }
 
 bool InputSession::finish(std::string* error) {
     if (!recording_ || !context_ || options_.recordFile.empty()) return true;
-    recording_->length = context_->sceneManager().getTotalFrames();
-    if (!engine::saveRecording(*recording_, options_.recordFile, error)) return false;
-    engine::log("launcher: recorded %zu input events over %llu frames in %s", recording_->events.size(),
-                static_cast<unsigned long long>(recording_->length), options_.recordFile.c_str());
+    const uint64_t length = context_->sceneManager().getTotalFrames();
+    if (!writeRecordedFile(options_.recordFile.c_str(), length)) {
+        if (error) *error = "cannot write \"" + options_.recordFile + "\"";
+        return false;
+    }
+    engine::log("launcher: recorded %zu input events over %llu frames in %s", recordedEvents_,
+                static_cast<unsigned long long>(length), options_.recordFile.c_str());
     return true;
 }
 

@@ -58,16 +58,21 @@ public:
 
 private:
     void record(const engine::InputEvent& event);
+    // Writes the recording of the run so far (head, counts, event lines, checksum) to the open file;
+    // allocates nothing, so that a crash's last words can use it. False when a write fails.
+    bool writeRecorded(int file, uint64_t length) const;
+    bool writeRecordedFile(const char* path, uint64_t length) const;
 
     const LauncherOptions& options_;
     ShellHooks hooks_;
     engine::Context* context_ = nullptr;
     std::optional<engine::InputRecording> replay_;
     engine::InputPlayer player_;
-    std::optional<engine::InputRecording> recording_;
-    // The recording's text as it grows, for saveSoFarOnCrash: the head, then the event lines.
+    bool recording_ = false;
+    // The recording's text as it grows: the head, then the event lines.
     std::string recordedHead_;
     std::string recordedLines_;
+    size_t recordedEvents_ = 0;
     std::string replayDataDirectory_;  // removed at the end
 };
 
