@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <filesystem>
@@ -21,6 +22,8 @@
 namespace marevelle::desktop {
 
 namespace {
+
+constexpr size_t kRecordedBlock = size_t{1} << 20;
 
 std::string storeFilePath(engine::Context& context) {
     return context.files().getWritablePath() + context.storeFileName();
@@ -105,7 +108,12 @@ void InputSession::beforeFrame() {
 }
 
 void InputSession::record(const engine::InputEvent& event) {
-    recordedLines_ += engine::serializeEventLine(event);
+    const std::string line = engine::serializeEventLine(event);
+    // In blocks of a fixed size, so that a long run never copies all it holds to grow.
+    if (recordedLines_.empty() || recordedLines_.back().size() + line.size() > kRecordedBlock) {
+        recordedLines_.emplace_back().reserve(std::max(kRecordedBlock, line.size()));
+    }
+    recordedLines_.back() += line;
     ++recordedEvents_;
 }
 
@@ -130,7 +138,7 @@ bool InputSession::writeRecorded(int file, uint64_t length) const {
                                          static_cast<unsigned long long>(length), recordedEvents_);
     put(recordedHead_.data(), recordedHead_.size());
     put(counts, static_cast<size_t>(countsSize));
-    put(recordedLines_.data(), recordedLines_.size());
+    for (const std::string& block : recordedLines_) put(block.data(), block.size());
     char checksum[48];
     const int checksumSize =
         std::snprintf(checksum, sizeof checksum, "checksum %016llx\n", static_cast<unsigned long long>(hash));

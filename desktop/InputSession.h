@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "LauncherOptions.h"
 #include "engine/director/InputPlayback.h"
@@ -71,7 +72,7 @@ private:
     bool recording_ = false;
     // The recording's text as it grows: the head, then the event lines.
     std::string recordedHead_;
-    std::string recordedLines_;
+    std::vector<std::string> recordedLines_;
     size_t recordedEvents_ = 0;
     std::string replayDataDirectory_;  // removed at the end
 };

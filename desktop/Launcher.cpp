@@ -306,7 +306,8 @@ private:
         auto next = std::chrono::steady_clock::now();
         double nextShot = 0;
         int shotIndex = 0;
-        engine::FrameTimes frameTimes;
+        engine::FrameTimes frameTimes;  // kept only for --frame-stats: a long run would grow it without end
+        uint64_t framesRun = 0;
         size_t nextTap = 0;
         while (!quit_ && !limitReached() && !quitSignal()) {
             if (!options_.headless) pollEvents();
@@ -324,7 +325,8 @@ private:
                 scenes.setDrawingEnabled(saved);
             }
             const double frameMs = engine::millisecondsOf([&] { scenes.mainLoop(dt); });
-            frameTimes.add(frameMs);
+            if (options_.frameStats) frameTimes.add(frameMs);
+            ++framesRun;
             if (auto fault = monkey_ ? monkey_->afterFrame(frameMs)
                              : replayWatch_
                                  ? replayWatch_->afterFrame(frameMs, context_.events().isEnabled(), false, dt)
@@ -332,7 +334,7 @@ private:
                 failure_ = *fault;
                 break;
             }
-            if (frameTimes.count() == 1) {
+            if (framesRun == 1) {
                 renderer_->finish();
                 engine::log("launcher: first frame finished");
             }
