@@ -30,5 +30,8 @@ void TransitionRoundFade::onEnter() {
 
 void TransitionRoundFade::onExit() {
     TransitionScene::onExit();
-    removeChildByTag(kMaskTag, false);
+    // A fade that ended leaves the mask's sequence to end on its own. One cut short by another replace
+    // stops it with the removal: paused off the tree it would wait for ever, holding the mask and its
+    // picture.
+    removeChildByTag(kMaskTag, !isFinished());
 }

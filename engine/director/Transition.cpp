@@ -119,7 +119,9 @@ void TransitionFade::onEnter() {
 
 void TransitionFade::onExit() {
     TransitionScene::onExit();
-    removeChildByTag(kFadeLayerTag, false);
+    // Cut short by another replace, the colour's sequence stops with it: paused off the tree it would
+    // wait for ever, holding the colour layer.
+    removeChildByTag(kFadeLayerTag, !isFinished());
 }
 
 }  // namespace engine

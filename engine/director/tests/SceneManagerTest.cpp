@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/director/SceneManager.h"
 #include "engine/director/Transition.h"
 #include "engine/harness/Harness.h"
@@ -103,14 +104,20 @@ TEST(SceneManager, ATransitionCutShortByAnotherReplaceLeavesNothingRunning) {
     Harness harness;
     harness.runScene(sceneWith(Journal::create("a", &journal)));
     harness.advanceFrames(1);
-    harness.engine().sceneManager().replaceScene(
-        TransitionFade::create(1.0f, sceneWith(Journal::create("b", &journal))));
+    const RefPtr<TransitionFade> fade =
+        TransitionFade::create(1.0f, sceneWith(Journal::create("b", &journal)));
+    harness.engine().sceneManager().replaceScene(fade.get());
     harness.advanceFrames(10);
+    ASSERT_EQ(fade->getChildren().size(), 1u);
+    const RefPtr<Node> cover = fade->getChildren().front();
     journal.clear();
     harness.engine().sceneManager().replaceScene(sceneWith(Journal::create("c", &journal)));
     harness.advanceFrames(1);
     EXPECT_EQ(journal, "a:exit b:leaving b:exit a:cleanup b:cleanup c:enter c:entered ");
     EXPECT_TRUE(harness.engine().events().isEnabled());
+    // The colour's fade stops with it rather than wait, paused, for ever.
+    EXPECT_EQ(harness.engine().actions().getNumberOfRunningActionsInTarget(cover.get()), 0u);
+    EXPECT_EQ(cover->referenceCount(), 1u);
 }
 
 TEST(SceneManager, ATransitionsDrawOrderStampChangesWithEitherScene) {

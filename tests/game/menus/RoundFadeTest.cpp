@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "TransitionRoundFade.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/director/SceneManager.h"
 #include "engine/harness/Harness.h"
 #include "engine/input/EventDispatcher.h"
@@ -130,6 +131,27 @@ TEST_F(RoundFadeTest, AZeroDurationSwapsAndFinishesAtOnce) {
     EXPECT_EQ(scenes().getRunningScene(), incoming_);
     EXPECT_TRUE(inputOn());
     EXPECT_FALSE(anyTaggedNode(incoming_, TransitionRoundFade::kMaskTag));
+}
+
+// Whether the fade ends or another replace cuts it short, nothing holds on to its mask (and the mask's
+// picture) afterwards: no paused action waits for ever on it.
+TEST_F(RoundFadeTest, TheMaskIsLetGoWhetherTheFadeEndsOrIsCutShort) {
+    for (const double cutAfter : {2.0, 0.3, 0.7}) {
+        SCOPED_TRACE(cutAfter);
+        const engine::RefPtr<TransitionRoundFade> fade =
+            TransitionRoundFade::create(1.0f, ProbeScene::create());
+        scenes().replaceScene(fade.get());
+        harness_.advanceFrames(1);
+        const engine::RefPtr<engine::Node> mask = fade->getChildByTag(TransitionRoundFade::kMaskTag);
+        ASSERT_NE(mask.get(), nullptr);
+        harness_.advanceUntil([&] { return fade->isFinished(); }, cutAfter);
+        if (!fade->isFinished()) scenes().replaceScene(engine::Scene::create());
+        harness_.advanceFrames(2);
+        EXPECT_EQ(mask->getParent(), nullptr);
+        EXPECT_EQ(harness_.engine().actions().getNumberOfRunningActionsInTarget(mask.get()), 0u);
+        EXPECT_EQ(mask->referenceCount(), 1u);
+        EXPECT_TRUE(inputOn());
+    }
 }
 
 TEST_F(RoundFadeTest, ANullSceneGivesNoTransition) {
