@@ -30,8 +30,5 @@ void TransitionRoundFade::onEnter() {
 
 void TransitionRoundFade::onExit() {
     TransitionScene::onExit();
-    // A fade that ended leaves the mask's sequence to end on its own. One cut short by another replace
-    // stops it with the removal: paused off the tree it would wait for ever, holding the mask and its
-    // picture.
-    removeChildByTag(kMaskTag, !isFinished());
+    removeChildByTag(kMaskTag, false);
 }

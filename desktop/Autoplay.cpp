@@ -180,12 +180,7 @@ void Autoplay::look() {
     }
     for (HintAnimation* hint : showing) {
         if (const std::optional<Vec2> ring = ringPoint(hint)) {
-            if (hint != missedFor_) forgetMisses();
-            std::optional<Seen> marked = ringMarks(*ring);
-            if (!marked && !missed_.empty()) {
-                forgetMisses();  // every guess missed: begin again at the ring
-                marked = ringMarks(*ring);
-            }
+            const std::optional<Seen> marked = nextGuess(hint, [&] { return ringMarks(*ring); });
             watched_ = hint;
             pressedNode_ = marked ? marked->node : nullptr;
             // The ring itself first; once a press there picked nothing up, the next thing near it.
@@ -210,12 +205,8 @@ void Autoplay::watchHand() {
     const bool slideSeen = !now && handWasShowing_ && slideStart_;
     handWasShowing_ = now;
     if (!slideSeen) return;
-    if (watched_ != missedFor_) forgetMisses();
-    std::optional<Seen> source = pointedAt(*slideStart_, *slideEnd_);
-    if (!source && !missed_.empty()) {
-        forgetMisses();  // every guess missed: begin again with the first
-        source = pointedAt(*slideStart_, *slideEnd_);
-    }
+    const std::optional<Seen> source =
+        nextGuess(watched_, [&] { return pointedAt(*slideStart_, *slideEnd_); });
     if (!source) {
         resetGesture();
         return;
@@ -415,20 +406,40 @@ bool Autoplay::handShowing(const HintAnimation* hint) const {
     return hand && engine::isVisibleInTree(hand) && hand->getOpacity() > 0 && onScreen(worldPosition(hand));
 }
 
-std::optional<Autoplay::Seen> Autoplay::pointedAt(Vec2 start, Vec2 end) const {
+std::optional<Autoplay::Seen> Autoplay::nextGuess(const HintAnimation* hint,
+                                                  const std::function<std::optional<Seen>()>& guess) {
+    if (hint != missedFor_) forgetMisses();
+    std::optional<Seen> found = guess();
+    if (!found && !missed_.empty()) {
+        forgetMisses();  // every guess missed: begin again with the first
+        found = guess();
+    }
+    return found;
+}
+
+std::vector<Autoplay::Seen> Autoplay::untried() const {
     std::vector<Seen> seen = touchables();
     std::erase_if(seen, [&](const Seen& candidate) { return missed(candidate.node); });
+    return seen;
+}
+
+std::optional<Autoplay::Seen> Autoplay::smallestUnder(const std::vector<Seen>& seen, Vec2 point) {
+    const Seen* best = nullptr;
+    for (const Seen& candidate : seen) {
+        if (!candidate.box.containsPoint(point)) continue;
+        if (!best || area(candidate.box) < area(best->box)) best = &candidate;
+    }
+    return best ? std::optional<Seen>(*best) : std::nullopt;
+}
+
+std::optional<Autoplay::Seen> Autoplay::pointedAt(Vec2 start, Vec2 end) const {
+    const std::vector<Seen> seen = untried();
     const Vec2 slide = end - start;
     const float slideLength = length(slide);
     const Vec2 direction = slideLength > 0 ? slide * (1 / slideLength) : Vec2{0, -1};
     if (slideLength > kCarrySlide) {
         // A carry starts on the thing to carry: the smallest box under the hand where it starts.
-        const Seen* best = nullptr;
-        for (const Seen& candidate : seen) {
-            if (!candidate.box.containsPoint(start)) continue;
-            if (!best || area(candidate.box) < area(best->box)) best = &candidate;
-        }
-        if (best) return *best;
+        if (std::optional<Seen> under = smallestUnder(seen, start)) return under;
         // Nothing is under the hand (what it lay on did not load and shows a small placeholder in its
         // place, or the hand starts just beside the tool): the box whose middle comes nearest to there.
         return nearestTo(seen, start, direction, 0, kCarryNear);
@@ -450,14 +461,8 @@ std::optional<Autoplay::Seen> Autoplay::pointedAt(Vec2 start, Vec2 end) const {
 }
 
 std::optional<Autoplay::Seen> Autoplay::ringMarks(Vec2 ring) const {
-    std::vector<Seen> seen = touchables();
-    std::erase_if(seen, [&](const Seen& candidate) { return missed(candidate.node); });
-    const Seen* best = nullptr;
-    for (const Seen& candidate : seen) {
-        if (!candidate.box.containsPoint(ring)) continue;
-        if (!best || area(candidate.box) < area(best->box)) best = &candidate;
-    }
-    if (best) return *best;
+    const std::vector<Seen> seen = untried();
+    if (std::optional<Seen> under = smallestUnder(seen, ring)) return under;
     // Nothing left under the ring (what it marks did not load and shows a small placeholder near its
     // place): the box whose middle comes nearest.
     return nearestTo(seen, ring, {0, 0}, 0, kCarryNear);

@@ -88,6 +88,14 @@ private:
     // What a ring at `ring` marks: the smallest box under it, else the nearest, leaving out what earlier
     // presses missed.
     std::optional<Seen> ringMarks(engine::Vec2 ring) const;
+    // What `guess` finds for the hint, its earlier misses left out; when every guess has missed, the
+    // misses are forgotten and it begins again with the first.
+    std::optional<Seen> nextGuess(const HintAnimation* hint,
+                                  const std::function<std::optional<Seen>()>& guess);
+    // What is on screen that the presses for the hint followed now have not yet missed.
+    std::vector<Seen> untried() const;
+    // The smallest of `seen` whose box holds the point.
+    static std::optional<Seen> smallestUnder(const std::vector<Seen>& seen, engine::Vec2 point);
     bool missed(const engine::Node* node) const;
     // The one of `seen` whose box's middle comes nearest the line from `from` on along `direction` for
     // `reach`, when nearer than `within`; the boxes around `from` (what the hand lies on) do not count.

@@ -67,10 +67,14 @@ void TransitionScene::onExit() {
     if (out_->isRunning()) out_->onExit();
     if (finished_) {
         in_->onEnterTransitionDidFinish();
-    } else if (in_->isRunning()) {
-        // Cut short by another replace: the incoming scene never takes over.
-        in_->onExitTransitionDidStart();
-        in_->onExit();
+    } else {
+        // Cut short by another replace: the incoming scene never takes over, and what the transition's
+        // own nodes run stops (paused off the tree it would wait for ever, holding them).
+        if (in_->isRunning()) {
+            in_->onExitTransitionDidStart();
+            in_->onExit();
+        }
+        for (Node* child : getChildren()) child->stopAllActions();
     }
 }
 
@@ -119,9 +123,7 @@ void TransitionFade::onEnter() {
 
 void TransitionFade::onExit() {
     TransitionScene::onExit();
-    // Cut short by another replace, the colour's sequence stops with it: paused off the tree it would
-    // wait for ever, holding the colour layer.
-    removeChildByTag(kFadeLayerTag, !isFinished());
+    removeChildByTag(kFadeLayerTag, false);
 }
 
 }  // namespace engine

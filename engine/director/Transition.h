@@ -1,7 +1,9 @@
 // Scene transitions. A transition is a scene that holds the incoming and outgoing scenes for its
 // duration. When it starts it switches input off for the whole application and enters the incoming
 // scene (so that scene's timers count from the transition's start); when it ends input is on again
-// and the incoming scene becomes the running scene at the next frame.
+// and the incoming scene becomes the running scene at the next frame. One cut short by another replace
+// exits the incoming scene too and stops the actions of its own nodes (the covers and masks over the
+// scenes).
 // Depends on: scene/Layer, director/SceneManager.
 #pragma once
 
