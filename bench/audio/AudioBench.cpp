@@ -54,8 +54,9 @@ void MixSixteenEffectsAndMusic(benchmark::State& state) {
     voices.push_back(music);
     const size_t frames = kRate / 60;
     std::vector<float> out(frames * 2);
+    engine::Limiter limiter(kRate);
     for (auto _ : state) {
-        engine::mixVoices(voices, engine::MixLevels{}, out);
+        engine::mixVoices(voices, engine::MixLevels{}, out, limiter);
         benchmark::DoNotOptimize(out.data());
     }
     reportCoreShare(state, frames);

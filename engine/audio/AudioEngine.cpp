@@ -52,7 +52,7 @@ float clampVolume(float volume) {
 }  // namespace
 
 AudioEngine::AudioEngine(FileUtils& files, AudioOptions options)
-    : files_(files), sampleRate_(options.sampleRate > 0 ? options.sampleRate : 44100) {
+    : files_(files), sampleRate_(options.sampleRate > 0 ? options.sampleRate : 44100), limiter_(sampleRate_) {
     block_.resize(kBlockFrames * 2);
 }
 
@@ -347,7 +347,7 @@ void AudioEngine::feedMusic(size_t ahead, size_t maxFrames) {
 }
 
 void AudioEngine::mixLocked(std::span<float> out) {
-    mixVoices(voices_, levels_, out);
+    mixVoices(voices_, levels_, out, limiter_);
     for (const Voice& voice : voices_) {
         if (voice.finished) ended_.push_back({voice.id, voice.music});
     }

@@ -145,6 +145,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     MixLevels levels_;
+    Limiter limiter_;
     std::vector<Ended> ended_;
     bool capture_ = false;
     std::vector<float> captured_;

@@ -109,7 +109,35 @@ void mixAtPitch(Voice& voice, SideGains gains, float* out, size_t frames) {
 
 }  // namespace
 
-void mixVoices(std::span<Voice> voices, MixLevels levels, std::span<float> out) {
+Limiter::Limiter(int sampleRate)
+    : release_(static_cast<float>(std::exp(-1.0 / (kReleaseSeconds * std::max(1, sampleRate))))),
+      holdFrames_(static_cast<uint32_t>(std::lround(kHoldSeconds * std::max(1, sampleRate)))) {}
+
+void Limiter::apply(std::span<float> stereo) {
+    // The state is how far under 1 the gain is, so that the way back up ends at exactly 1.
+    constexpr float kUnheard = 1e-7f;
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        const float peak = std::max(std::fabs(stereo[i]), std::fabs(stereo[i + 1]));
+        if (peak * (1 - cut_) > kCeiling) {
+            cut_ = 1 - kCeiling / peak;
+            held_ = holdFrames_;
+        } else if (held_ > 0) {
+            --held_;
+        } else if (cut_ > 0) {
+            // Back up, but never so far that this frame would pass the ceiling.
+            const float cut = cut_ * release_;
+            cut_ = cut < kUnheard ? 0 : cut;
+            if (peak * (1 - cut_) > kCeiling) cut_ = 1 - kCeiling / peak;
+        }
+        if (cut_ == 0) continue;
+        const float gain = 1 - cut_;
+        // The product can round a hair past the ceiling.
+        stereo[i] = std::clamp(stereo[i] * gain, -kCeiling, kCeiling);
+        stereo[i + 1] = std::clamp(stereo[i + 1] * gain, -kCeiling, kCeiling);
+    }
+}
+
+void mixVoices(std::span<Voice> voices, MixLevels levels, std::span<float> out, Limiter& limiter) {
     std::fill(out.begin(), out.end(), 0.0f);
     const size_t frames = out.size() / 2;
     for (Voice& voice : voices) {
@@ -125,7 +153,7 @@ void mixVoices(std::span<Voice> voices, MixLevels levels, std::span<float> out) 
             mixAtPitch(voice, gains, out.data(), frames);
         }
     }
-    for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
+    limiter.apply(out);
 }
 
 }  // namespace engine

@@ -43,9 +43,33 @@ struct MixLevels {
     float music = 1;
 };
 
+// The master limiter on the mix: a frame whose louder side would pass the ceiling (-1 dBFS) is turned
+// down to it at once, the gain holds a moment and then comes back up slowly, so a mix of sounds that
+// start together never clips and a single sound under the ceiling passes untouched. It works without
+// look-ahead (no delay: a sound still starts on the sample it is due) and frame by frame, so the output
+// is the same whatever blocks the mix is cut into.
+class Limiter {
+public:
+    static constexpr float kCeiling = 0.891250938f;  // -1 dBFS
+    static constexpr double kHoldSeconds = 0.02;
+    static constexpr double kReleaseSeconds = 0.15;  // time constant of the way back up
+
+    explicit Limiter(int sampleRate = 44100);
+    // Limits interleaved stereo frames in place.
+    void apply(std::span<float> stereo);
+    // The gain the next frame starts from (1: not limiting).
+    float gain() const { return 1 - cut_; }
+
+private:
+    float cut_ = 0;  // 1 - gain
+    float release_;  // per frame: how much of the way back to 1 stays
+    uint32_t holdFrames_;
+    uint32_t held_ = 0;
+};
+
 // Mixes out.size() / 2 stereo frames of every voice that is neither paused nor finished into `out`
-// (overwritten, then clamped to -1..1). A voice that reaches the end of its sound wraps when it loops,
-// else stops sounding and gets `finished`. Same voices and levels in, same samples out.
-void mixVoices(std::span<Voice> voices, MixLevels levels, std::span<float> out);
+// (overwritten, then passed through the limiter). A voice that reaches the end of its sound wraps when it
+// loops, else stops sounding and gets `finished`. Same voices, levels and limiter in, same samples out.
+void mixVoices(std::span<Voice> voices, MixLevels levels, std::span<float> out, Limiter& limiter);
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 // The mixer on hand-made sounds whose every output sample can be worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/audio/Mixer.h"
@@ -31,7 +34,8 @@ Voice voiceOf(std::shared_ptr<const Sound> sound, bool loop = false) {
 
 std::vector<float> mix(std::vector<Voice>& voices, size_t frames, MixLevels levels = {}) {
     std::vector<float> out(frames * 2, 123.0f);  // the mixer must overwrite
-    engine::mixVoices(voices, levels, out);
+    engine::Limiter limiter;
+    engine::mixVoices(voices, levels, out, limiter);
     return out;
 }
 
@@ -143,12 +147,80 @@ TEST(Mixer, HalfPitchInterpolatesBetweenFrames) {
     EXPECT_FLOAT_EQ(leftAt(out, 2), 2000 * kScale);
 }
 
-TEST(Mixer, SumIsClampedToFullScale) {
+TEST(Mixer, ALoudSumIsLimitedToTheCeiling) {
     auto loud = std::make_shared<Sound>();
     loud->samples = {30000};
     std::vector<Voice> voices{voiceOf(loud), voiceOf(loud)};
     const auto out = mix(voices, 1);
-    EXPECT_EQ(leftAt(out, 0), 1.0f);
+    EXPECT_FLOAT_EQ(leftAt(out, 0), engine::Limiter::kCeiling);
+}
+
+// Interleaved stereo: `frames` frames of a sine of the amplitude, the same on both sides.
+std::vector<float> sine(size_t frames, float amplitude, double hertz = 441) {
+    std::vector<float> out;
+    for (size_t i = 0; i < frames; ++i) {
+        const auto value =
+            static_cast<float>(amplitude * std::sin(2 * M_PI * hertz * static_cast<double>(i) / 44100));
+        out.insert(out.end(), {value, value});
+    }
+    return out;
+}
+
+float peakOf(std::span<const float> samples) {
+    float peak = 0;
+    for (const float s : samples) peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+// Anything under the ceiling, however close, passes bit for bit; from the first frame over it, nothing
+// is louder than the ceiling.
+TEST(Limiter, PassesWhatStaysUnderTheCeilingAndHoldsTheRestAtIt) {
+    for (const float amplitude : {0.1f, 0.5f, 0.89f}) {
+        const std::vector<float> quiet = sine(4410, amplitude);
+        std::vector<float> limited = quiet;
+        engine::Limiter limiter;
+        limiter.apply(limited);
+        EXPECT_EQ(limited, quiet) << amplitude;
+        EXPECT_EQ(limiter.gain(), 1.0f);
+    }
+    for (const float amplitude : {0.9f, 1.0f, 1.9f, 8.0f}) {
+        std::vector<float> loud = sine(4410, amplitude);
+        engine::Limiter limiter;
+        limiter.apply(loud);
+        EXPECT_LE(peakOf(loud), engine::Limiter::kCeiling) << amplitude;
+        EXPECT_GT(peakOf(loud), engine::Limiter::kCeiling * 0.99f) << amplitude;
+    }
+}
+
+// A loud burst, then a quiet tone: the gain holds, then comes back up, and the tone is whole again
+// some seconds later.
+TEST(Limiter, ComesBackToFullGainAfterALoudBurst) {
+    std::vector<float> signal = sine(441, 1.5f);
+    const std::vector<float> tone = sine(3 * 44100, 0.25f);
+    signal.insert(signal.end(), tone.begin(), tone.end());
+    engine::Limiter limiter;
+    limiter.apply(signal);
+    const std::span<const float> after(signal.data() + 2 * 441, tone.size());
+    const float heldGain = after[2 * 100] / tone[2 * 100];  // inside the hold
+    EXPECT_NEAR(heldGain, engine::Limiter::kCeiling / 1.5f, 1e-3);
+    EXPECT_EQ(limiter.gain(), 1.0f);
+    EXPECT_EQ(after.back(), tone.back());
+}
+
+// The limiter fed in blocks of any size gives the very samples it gives fed whole, as the mix does.
+TEST(Limiter, BlocksOfAnySizeGiveTheSameSamplesAsTheWholeAtOnce) {
+    std::vector<float> signal = sine(3000, 0.6f, 97);
+    const std::vector<float> burst = sine(700, 2.0f, 1500);
+    for (size_t i = 0; i < burst.size(); ++i) signal[1000 + i] += burst[i];
+    std::vector<float> whole = signal;
+    engine::Limiter(44100).apply(whole);
+    for (const size_t block : {size_t{1}, size_t{7}, size_t{735}, size_t{1024}}) {
+        std::vector<float> pieces = signal;
+        engine::Limiter limiter;
+        for (size_t at = 0; at < pieces.size(); at += 2 * block)
+            limiter.apply(std::span(pieces).subspan(at, std::min(2 * block, pieces.size() - at)));
+        EXPECT_EQ(pieces, whole) << "blocks of " << block;
+    }
 }
 
 // A streamed sound that is not complete yet: the voice waits, silent, at the end of what is there, and
