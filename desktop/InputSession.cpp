@@ -58,6 +58,8 @@ bool InputSession::prepare(LauncherOptions& options, std::string* error) {
     options.width = static_cast<int>(replay_->frameSize.width);
     options.height = static_cast<int>(replay_->frameSize.height);
     options.language = replay_->language;
+    options.scene = replay_->startScene;
+    options.sceneAt = replay_->startStep;
     // The replay starts from the recorded store, never from the player's own saved game.
     std::string pattern = (std::filesystem::temp_directory_path() / "marevelle-replay-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -81,6 +83,8 @@ void InputSession::start(engine::Context& context, uint64_t seed) {
     head.seed = seed;
     head.frameSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
     head.language = context.deviceLanguage().code();
+    head.startScene = options_.scene;
+    head.startStep = options_.sceneAt;
     head.startingStore = readWholeFile(storeFilePath(context));
     recordedHead_ = engine::serializeRecordingHead(head);
     recording_ = true;

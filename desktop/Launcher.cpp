@@ -19,6 +19,7 @@
 #include "LastWords.h"
 #include "Monkey.h"
 #include "RenderTestScene.h"
+#include "StartInScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/context/Context.h"
 #include "engine/director/Application.h"
@@ -131,6 +132,11 @@ public:
             engine::logError("launcher: %s", error.c_str());
             return 2;
         }
+        if (auto problem =
+                options_.scene.empty() ? std::nullopt : sceneStartProblem(options_.scene, options_.sceneAt)) {
+            engine::logError("launcher: %s", problem->c_str());
+            return 2;
+        }
         const uint64_t seed = options_.seed ? *options_.seed : engine::Random::systemSeed();
         context.random().seed(seed);
         const std::string assets =
@@ -147,7 +153,6 @@ public:
                                             : options_.dataDirectory);
         context.deviceLanguage().setOverride(options_.language);
         if (!options_.traceFile.empty() && !context.trace().openFile(options_.traceFile)) return 1;
-        if (!options_.audioOut.empty() && !context.audio().openWavOutput(options_.audioOut)) return 1;
 
         // The application first: it names the surface it wants before the platform makes it.
         application_.reset(factory_ && !options_.demo ? factory_() : nullptr);
@@ -178,6 +183,10 @@ public:
         if (!options_.headless) context.audio().openDevice();
 
         if (!start()) return 1;
+        startFrame_ = context.sceneManager().getTotalFrames();
+        startTime_ = context.sceneManager().getGameTime();
+        // After the start, so that a scene's skipped tasks are not in the mix.
+        if (!options_.audioOut.empty() && !context.audio().openWavOutput(options_.audioOut)) return 1;
         if (options_.autoplay && application_) {
             autoplay_.emplace(context, [this](const engine::InputEvent& event) { input_.feed(event); });
         }
@@ -272,7 +281,7 @@ private:
                 engine::logError("launcher: the application did not start");
                 return false;
             }
-            return true;
+            return options_.scene.empty() || startInScene(context_, options_.scene, options_.sceneAt);
         }
         engine::SceneManager& scenes = context_.sceneManager();
         scenes.setDesignResolutionSize(1024, 768);
@@ -284,8 +293,9 @@ private:
 
     // Whether the run ends once the clock shows `frames` frames and `time` seconds.
     bool limitReachedAt(uint64_t frames, double time) const {
-        if (options_.frames > 0 && frames >= options_.frames) return true;
-        if (options_.seconds > 0) return time >= options_.seconds - 1e-9;
+        // --frames and --seconds count from where the run started (a scene's skipped tasks come first).
+        if (options_.frames > 0 && frames - startFrame_ >= options_.frames) return true;
+        if (options_.seconds > 0) return time - startTime_ >= options_.seconds - 1e-9;
         // A replay with no limit of its own lasts as long as the recorded run.
         if (options_.frames == 0 && input_.replaying() && frames >= input_.replayLength()) return true;
         if (monkey_ && monkey_->finished()) return true;
@@ -304,7 +314,7 @@ private:
         engine::SceneManager& scenes = context_.sceneManager();
         const auto step = std::chrono::duration<double>(scenes.getAnimationInterval());
         auto next = std::chrono::steady_clock::now();
-        double nextShot = 0;
+        double nextShot = scenes.getGameTime();
         int shotIndex = 0;
         engine::FrameTimes frameTimes;  // kept only for --frame-stats: a long run would grow it without end
         uint64_t framesRun = 0;
@@ -500,6 +510,8 @@ private:
     std::string failure_;
     static constexpr uint64_t kAfterAutoplay = 180;
     std::optional<uint64_t> autoplayEndFrame_;  // set once the autoplay has finished
+    uint64_t startFrame_ = 0;  // the clock once the game has started (in a scene of its choosing)
+    double startTime_ = 0;
 };
 
 }  // namespace

@@ -136,6 +136,13 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
         } else if (name == "--record") {
             if (!value(options.recordFile) || options.recordFile.empty())
                 return fail("--record needs a file name");
+        } else if (name == "--scene") {
+            if (!value(options.scene) || options.scene.empty()) return fail("--scene needs a scene name");
+        } else if (name == "--at") {
+            uint64_t task = 0;
+            if (!value(text) || !parseUnsigned(text, task) || task == 0 || task > 1000)
+                return fail("--at needs a task number (1 to 12)");
+            options.sceneAt = static_cast<uint32_t>(task);
         } else if (name == "--replay") {
             if (!value(options.replayFile) || options.replayFile.empty())
                 return fail("--replay needs a file name");
@@ -149,6 +156,9 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
         return fail("--record and --replay cannot be used together");
     if (options.monkeyEvents > 0 && (options.autoplay || !options.replayFile.empty()))
         return fail("--monkey cannot be used with --autoplay or --replay (it brings its own input)");
+    if (options.sceneAt > 0 && options.scene.empty()) return fail("--at goes with --scene birth-care");
+    if (!options.scene.empty() && !options.replayFile.empty())
+        return fail("--scene cannot be used with --replay (a replay starts where its recording did)");
     if (options.autoplay && !options.replayFile.empty())
         return fail("--autoplay and --replay cannot be used together (a replay brings its own input)");
     return options;
@@ -188,6 +198,11 @@ std::string launcherUsage() {
            "                     starting store) to FILE, to be played back with --replay\n"
            "  --replay FILE      play a recorded run back: same seed, size, language, store and input\n"
            "                     (in a data folder of its own); runs as long as the recording\n"
+           "  --scene NAME       start straight in a scene, with the globals and store as the story\n"
+           "                     leaves them: splash, title, language, settings (the last two over the\n"
+           "                     title), telephone, hospital, delivery-room, birth-care\n"
+           "  --at N             with --scene birth-care: start at task N (1 to 12), the tasks before it\n"
+           "                     done by touch\n"
            "  --software         draw with SDL's software renderer (headless)\n"
            "  --java-shell[=CP]  start a Java VM with the desktop shell (or the classes on CP)\n"
            "  --demo             show the engine's demo scene instead of the game\n";

@@ -42,6 +42,8 @@ struct LauncherOptions {
     std::vector<ScriptedTap> taps;  // earliest first
     std::string recordFile;         // write every input event of the run here
     std::string replayFile;         // play a recorded run back
+    std::string scene;     // start straight in this scene (desktop/StartInScene.h); empty: the splash
+    uint32_t sceneAt = 0;  // the birth care's task to start at (1 to 12; 0: its start)
     bool help = false;
 };
 

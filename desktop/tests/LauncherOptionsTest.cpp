@@ -9,12 +9,12 @@ namespace {
 TEST(LauncherOptions, ReadsEveryOption) {
     std::string error;
     const auto options = parseLauncherOptions(
-        {"--headless",   "--seconds",  "2.5",    "--frames",    "90",         "--screenshot",
-         "a.png",        "--shots",    "dir",    "--every",     "0.5",        "--data-dir",
-         "data",         "--assets",   "pkg",    "--seed",      "7",          "--size",
-         "1280x800",     "--lang",     "fr",     "--audio-out", "mix.wav",    "--trace",
-         "t.txt",        "--software", "--demo", "--record",    "run.replay", "--autoplay",
-         "--frame-stats"},
+        {"--headless",    "--seconds",  "2.5",        "--frames",    "90",         "--screenshot",
+         "a.png",         "--shots",    "dir",        "--every",     "0.5",        "--data-dir",
+         "data",          "--assets",   "pkg",        "--seed",      "7",          "--size",
+         "1280x800",      "--lang",     "fr",         "--audio-out", "mix.wav",    "--trace",
+         "t.txt",         "--software", "--demo",     "--record",    "run.replay", "--autoplay",
+         "--frame-stats", "--scene",    "birth-care", "--at",        "5"},
         &error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -36,6 +36,8 @@ TEST(LauncherOptions, ReadsEveryOption) {
     EXPECT_EQ(options->recordFile, "run.replay");
     EXPECT_TRUE(options->autoplay);
     EXPECT_TRUE(options->frameStats);
+    EXPECT_EQ(options->scene, "birth-care");
+    EXPECT_EQ(options->sceneAt, 5u);
     EXPECT_FALSE(options->noDraw);
     const auto noDraw = parseLauncherOptions({"--no-draw"}, &error);
     ASSERT_TRUE(noDraw) << error;
@@ -87,6 +89,11 @@ TEST(LauncherOptions, RefusesBadValues) {
         {"--tap", "x:1,2"},
         {"--tap", "-1:1,2"},
         {"--autoplay", "--replay", "b"},
+        {"--scene"},
+        {"--at", "3"},
+        {"--scene", "birth-care", "--at", "0"},
+        {"--scene", "birth-care", "--at", "two"},
+        {"--scene", "title", "--replay", "b"},
     };
     for (const auto& arguments : bad) {
         std::string error;

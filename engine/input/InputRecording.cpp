@@ -234,6 +234,8 @@ std::string serializeRecordingHead(const InputRecording& recording) {
     out << "seed " << recording.seed << '\n';
     out << "frame " << number(recording.frameSize.width) << ' ' << number(recording.frameSize.height) << '\n';
     out << "language " << quoted(recording.language) << '\n';
+    if (!recording.startScene.empty())
+        out << "start " << quoted(recording.startScene) << ' ' << recording.startStep << '\n';
     out << "store " << recording.startingStore.size() << '\n' << recording.startingStore << '\n';
     return out.str();
 }
@@ -316,6 +318,14 @@ RecordingParse parseRecording(std::string_view text) {
     words = field("language");
     if (!words || !words->string(recording.language) || !words->done()) {
         return failure(reader.lineNumber(), "expected \"language \\\"CODE\\\"\"");
+    }
+    // The start line is there only for a run started in a scene of its choosing.
+    if (const Reader beforeStart = reader; (words = field("start"))) {
+        if (!words->string(recording.startScene) || !words->integer(recording.startStep) || !words->done() ||
+            recording.startScene.empty())
+            return failure(reader.lineNumber(), "expected \"start \\\"SCENE\\\" N\"");
+    } else {
+        reader = beforeStart;
     }
     uint64_t storeBytes = 0;
     words = field("store");

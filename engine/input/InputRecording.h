@@ -6,6 +6,8 @@
 //   seed 42
 //   frame 1024 768
 //   language "fr"
+//   start "birth-care" 5             <- only when the run started in a scene of its choosing: its name
+//                                       and step, as the launcher names them
 //   store 117                        <- the store file's length in bytes, then exactly those bytes
 //   <?xml ... (117 bytes) ...
 //   length 600                       <- frames the run lasted
@@ -59,6 +61,8 @@ struct InputRecording {
     uint64_t seed = 0;
     Size frameSize{1024, 768};
     std::string language;       // the device language the run had ("" = the machine's own)
+    std::string startScene;     // the scene the run started in ("" = the game's own first scene)
+    uint32_t startStep = 0;     // and how far into it (0: its start)
     std::string startingStore;  // the store file's bytes at start ("" = there was none)
     uint64_t length = 0;        // frames the run lasted; a replay runs as long
     std::vector<InputEvent> events;

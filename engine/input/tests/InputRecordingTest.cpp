@@ -61,6 +61,24 @@ TEST(InputRecording, EveryKindOfEventAndEveryByteOfTheStoreReadBackTheSame) {
     EXPECT_EQ(serializeRecording(*parse.recording), text);
 }
 
+TEST(InputRecording, AStartSceneReadsBackAndARunWithoutOneHasNoStartLine) {
+    InputRecording started = sampleRecording();
+    started.startScene = "birth-care";
+    started.startStep = 5;
+    const std::string text = serializeRecording(started);
+    EXPECT_NE(text.find("\nstart \"birth-care\" 5\nstore "), std::string::npos);
+    const RecordingParse parse = parseRecording(text);
+    ASSERT_TRUE(parse.recording) << parse.error;
+    EXPECT_EQ(*parse.recording, started);
+    EXPECT_EQ(serializeRecording(sampleRecording()).find("\nstart "), std::string::npos);
+    for (const char* bad : {"start \"\" 5", "start \"title\"", "start \"title\" -1", "start title 2"}) {
+        const RecordingParse refused =
+            parseRecording(resealed(replaced(text, "start \"birth-care\" 5", bad)));
+        EXPECT_FALSE(refused.recording) << bad;
+        EXPECT_NE(refused.error.find("start"), std::string::npos) << bad << ": " << refused.error;
+    }
+}
+
 TEST(InputRecording, AnEmptyRecordingReadsBack) {
     const RecordingParse parse = parseRecording(serializeRecording(InputRecording{}));
     ASSERT_TRUE(parse.recording) << parse.error;

@@ -10,7 +10,9 @@
 
 #include "../GameGlobalsAfterLaunch.h"
 #include "Brith_care.h"
+#include "CareTouches.h"
 #include "GameGlobals.h"
+#include "SceneStart.h"
 #include "engine/director/SceneManager.h"
 #include "engine/harness/Harness.h"
 #include "engine/input/EventDispatcher.h"
@@ -22,17 +24,8 @@ namespace birthcare_test {
 using Task = Brith_care::Task;
 using engine::Vec2;
 
-// Where the finger goes for each drag: the target's middle minus the offset at which the tool hangs.
-inline constexpr Vec2 kCutFinger{391, 119};      // scissors 160 above, cut mark (366, 254, 50, 50)
-inline constexpr Vec2 kWipeFinger{306, 165};     // duster 160 above the sweat marker (306, 325)
-inline constexpr Vec2 kSampleFinger{275, 160};   // syringe panel 150 above, (250, 285, 50, 50)
-inline constexpr Vec2 kMachineFinger{810, 317};  // sample syringe (30, 150) off, (790, 442, 100, 50)
-inline constexpr Vec2 kHeartFinger{302, 240};    // probe 100 above, (295, 333, 25, 25)
-inline constexpr Vec2 kInjectFinger{275, 160};   // injection syringe 150 above, (250, 285, 50, 50)
-inline constexpr Vec2 kScaleFinger{622, 483};    // the baby itself, (612, 473, 20, 20)
-inline constexpr Vec2 kCoverFinger{275, 180};    // towel 130 above, (250, 285, 50, 50)
-inline constexpr Vec2 kBedFinger{614, 154};      // the baby itself, (489, 79, 250, 150)
-inline constexpr int kWipeMoves = 52;            // 51 to fade the sweat, one more to finish
+// Where the finger goes for each drag, and the touches of each task (shared with the launcher).
+using namespace care_touches;
 
 class Play {
 public:
@@ -42,9 +35,9 @@ public:
     }
     ~Play() { resetGameGlobalsAfterLaunch(); }
 
-    // Runs a fresh scene; scene time 0 is the frame it takes over.
+    // Runs a fresh scene, as the launcher's --scene does; scene time 0 is the frame it takes over.
     Brith_care* start() {
-        harness.runScene(Brith_care::createScene());
+        RunStartScene(StartScene::BirthCare);
         harness.advanceFrames(1);
         start_ = harness.time();
         next_ = 0;
@@ -64,73 +57,24 @@ public:
         return inputOn();
     }
 
-    // The middle of a node's box (design points: the layout factors are 1).
-    static Vec2 middle(const engine::Node* node) {
-        const engine::Rect box = node->getBoundingBox();
-        return {box.getMidX(), box.getMidY()};
-    }
+    static Vec2 middle(const engine::Node* node) { return care_touches::middle(node); }
 
     // Presses at `from`, moves one frame at a time along a straight line to `to` in `moves` steps, and
     // releases there unless told not to.
     void dragLine(Vec2 from, Vec2 to, int moves = 8, bool release = true) {
-        std::vector<Vec2> path{from};
-        for (int i = 1; i <= moves; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(moves);
-            path.push_back(from + (to - from) * t);
-        }
-        harness.drag(path, release);
+        harness.drag(linePath(from, to, moves), release);
     }
     // Rubs the duster over the face: `moves` move events wobbling a point around the finger spot.
-    void rub(Vec2 from, int moves, bool release = true) {
-        std::vector<Vec2> path{from};
-        for (int i = 0; i < moves; ++i) {
-            path.push_back(kWipeFinger + Vec2(static_cast<float>(i % 3) - 1, static_cast<float>(i % 2)));
-        }
-        harness.drag(path, release);
-    }
+    void rub(Vec2 from, int moves, bool release = true) { harness.drag(rubPath(from, moves), release); }
 
     // Does the task with real touches, after waiting for input; the caller has done the earlier ones.
     void doTask(Task task) {
         waitForInput();
-        Brith_care& s = *scene();
-        switch (task) {
-            case Task::Cut:
-                dragLine(middle(s.scissors_panel), kCutFinger);
-                break;
-            case Task::Wipe:
-                rub(middle(s.duster_panel), kWipeMoves);
-                break;
-            case Task::Sample:
-                dragLine(middle(s.syringe_panel), kSampleFinger);
-                break;
-            case Task::BloodGroup:
-                dragLine(middle(s.sample_syringe), kMachineFinger);
-                break;
-            case Task::Heartbeat:
-                dragLine(middle(s.stethoscope_panel), kHeartFinger);
-                break;
-            case Task::Bottle:
-                harness.tap(middle(s.bottle_syringe));
-                break;
-            case Task::Injection:
-                dragLine(middle(s.injection_syringe), kInjectFinger);
-                break;
-            case Task::Weighing:
-                dragLine(middle(s.baby_skel), kScaleFinger);
-                break;
-            case Task::Cover:
-                dragLine(middle(s.towel), kCoverFinger);
-                break;
-            case Task::Feeding:
-                harness.tap(middle(s.baby_skel));
-                break;
-            case Task::Rocking:
-                harness.tap(middle(s.baby_skel));
-                break;
-            case Task::Bed:
-                dragLine(middle(s.baby_skel), kBedFinger);
-                break;
-        }
+        const CareTouch touch = touchFor(*scene(), task);
+        if (touch.tap)
+            harness.tap(touch.path.front());
+        else
+            harness.drag(touch.path);
         next_ = static_cast<int>(task) + 1;
     }
     // Does every task not yet done, up to and including `last`.

@@ -7,6 +7,7 @@
 #include "../GameGlobalsAfterLaunch.h"
 #include "GameGlobals.h"
 #include "Phase3_OperationRoomView.h"
+#include "SceneStart.h"
 #include "engine/harness/Harness.h"
 
 namespace delivery_room_test {
@@ -26,7 +27,7 @@ protected:
     }
 
     Phase3_OperationRoomView* startDeliveryRoom() {
-        harness_.runScene(Phase3_OperationRoomView::createScene());
+        RunStartScene(StartScene::DeliveryRoom);
         harness_.advanceFrames(1);
         return room();
     }

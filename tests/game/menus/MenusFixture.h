@@ -9,6 +9,7 @@
 #include "../GameGlobalsAfterLaunch.h"
 #include "GameGlobals.h"
 #include "Main_Screen.h"
+#include "SceneStart.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/SceneManager.h"
 #include "engine/harness/Harness.h"
@@ -38,8 +39,7 @@ protected:
 
     // Runs a fresh main screen; its clock starts with the next frame.
     Main_Screen* startMainScreen() {
-        engine::Scene* scene = Main_Screen::createScene();
-        harness_.runScene(scene);
+        RunStartScene(StartScene::Title);
         timeline_.restartClock();
         harness_.advanceFrames(1);
         return mainScreen();

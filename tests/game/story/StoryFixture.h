@@ -7,6 +7,7 @@
 
 #include "MenusFixture.h"
 #include "Phase1_TelephoneView.h"
+#include "SceneStart.h"
 #include "SettingPanel.h"
 #include "TransitionRoundFade.h"
 #include "engine/render/Menu.h"
@@ -25,13 +26,13 @@ class StoryTest : public menus_test::MenusTest {
 protected:
     // Shared parts of the story.
     Phase1_TelephoneView* reachTelephoneScene() {
-        harness_.runScene(Phase1_TelephoneView::createScene());
+        RunStartScene(StartScene::Telephone);
         timeline_.restartClock();
         harness_.advanceFrames(1);
         return telephoneView();
     }
     ivra_hospital_outer* reachHospital() {
-        harness_.runScene(ivra_hospital_outer::createScene());
+        RunStartScene(StartScene::Hospital);
         timeline_.restartClock();
         harness_.advanceFrames(1);
         return hospital();
