@@ -125,6 +125,9 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
         } else if (name == "--audio-out") {
             if (!value(options.audioOut) || options.audioOut.empty())
                 return fail("--audio-out needs a WAV file name");
+        } else if (name == "--video") {
+            if (!value(options.videoFile) || options.videoFile.empty())
+                return fail("--video needs an MP4 file name");
         } else if (name == "--trace") {
             if (!value(options.traceFile) || options.traceFile.empty())
                 return fail("--trace needs a file name");
@@ -184,6 +187,8 @@ std::string launcherUsage() {
            "  --size WxH         the device frame size the game sees (default 1024x768)\n"
            "  --lang CODE        the device language code (default: from the locale)\n"
            "  --audio-out FILE   write the sound mix to a WAV file\n"
+           "  --video FILE.mp4   write the frames and the sound of the run as an MP4 video (H.264 and\n"
+           "                     AAC at 60 frames a second, made by the ffmpeg program)\n"
            "  --trace FILE       write the event trace to a file\n"
            "  --tap T:X,Y        tap the design point (X, Y), origin lower left, at T s of game time\n"
            "                     (repeatable)\n"

@@ -36,8 +36,9 @@ struct LauncherOptions {
     std::optional<uint64_t> seed;
     int width = 1024;  // the device frame the application sees
     int height = 768;
-    std::string language;  // device language code; empty: from the environment
-    std::string audioOut;  // WAV file of the mix
+    std::string language;   // device language code; empty: from the environment
+    std::string audioOut;   // WAV file of the mix
+    std::string videoFile;  // MP4 of the frames and the mix (desktop/VideoWriter.h)
     std::string traceFile;
     std::vector<ScriptedTap> taps;  // earliest first
     std::string recordFile;         // write every input event of the run here
