@@ -188,7 +188,12 @@ public:
         startTime_ = context.sceneManager().getGameTime();
         // After the start, so that a scene's skipped tasks are not in the mix.
         if (!options_.audioOut.empty() && !context.audio().openWavOutput(options_.audioOut)) return 1;
-        if (!options_.videoFile.empty() && !openVideo()) return 1;
+        if (!options_.videoFile.empty()) {
+            const engine::Size size = renderer_->frameSizeInPixels();
+            video_ = VideoWriter::open(options_.videoFile, static_cast<int>(size.width),
+                                       static_cast<int>(size.height), context.audio());
+            if (!video_) return 1;
+        }
         if (options_.autoplay && application_) {
             autoplay_.emplace(context, [this](const engine::InputEvent& event) { input_.feed(event); });
         }
@@ -269,7 +274,7 @@ private:
             written = false;
         }
         if (!options_.audioOut.empty() && !context_.audio().closeWavOutput()) written = false;
-        if (video_ && !finishVideo()) written = false;
+        if (video_ && !video_->finish()) written = false;
         // The store before the trace is judged, so that its last flush is in the file.
         if (application_ && context_.store().hasUnflushedChanges()) context_.store().flush();
         if (!options_.traceFile.empty() && context_.trace().fileWriteFailed()) written = false;
@@ -292,33 +297,6 @@ private:
             engine::rendertest::createRenderTestScene([] { engine::log("demo: menu item activated"); }));
         engine::log("launcher: the game is not built in yet; showing the demo scene");
         return true;
-    }
-
-    bool openVideo() {
-        std::string error;
-        const engine::Size size = renderer_->frameSizeInPixels();
-        video_ = VideoWriter::open(options_.videoFile, static_cast<int>(size.width),
-                                   static_cast<int>(size.height), context_.audio(), &error);
-        if (!video_) engine::logError("launcher: %s", error.c_str());
-        return video_ != nullptr;
-    }
-    bool addVideoFrame() {
-        std::string error;
-        if (video_->addFrame(renderer_->readFrame(), &error)) return true;
-        engine::logError("launcher: %s", error.c_str());
-        shotFailed_ = true;
-        return false;
-    }
-    bool finishVideo() {
-        std::string error;
-        if (!shotFailed_ && video_->finish(&error)) {
-            engine::log("launcher: wrote the video %s (%llu frames)", options_.videoFile.c_str(),
-                        static_cast<unsigned long long>(video_->frames()));
-            return true;
-        }
-        if (!error.empty()) engine::logError("launcher: %s", error.c_str());
-        video_.reset();
-        return false;
     }
 
     // Whether the run ends once the clock shows `frames` frames and `time` seconds.
@@ -378,7 +356,7 @@ private:
                 renderer_->finish();
                 engine::log("launcher: first frame finished");
             }
-            if (video_ && !addVideoFrame()) break;
+            if (video_ && !video_->addFrame(renderer_->readFrame())) break;
             if (!options_.shotsDirectory.empty() && shotDueAt(scenes.getGameTime(), nextShot)) {
                 char name[64];
                 std::snprintf(name, sizeof(name), "/frame_%04d.png", shotIndex++);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/log/Log.h"
 #include "engine/render/Image.h"
 
 extern char** environ;
@@ -103,9 +104,12 @@ VideoWriter::~VideoWriter() {
 }
 
 std::unique_ptr<VideoWriter> VideoWriter::open(const std::string& path, int width, int height,
-                                               engine::AudioEngine& audio, std::string* error) {
+                                               engine::AudioEngine& audio) {
     std::unique_ptr<VideoWriter> writer(new VideoWriter(path, width, height, audio));
-    if (!writer->start(error)) return nullptr;
+    if (std::string error; !writer->start(&error)) {
+        engine::logError("launcher: %s", error.c_str());
+        return nullptr;
+    }
     return writer;
 }
 
@@ -148,22 +152,38 @@ void VideoWriter::takeAudio() {
     wav_->write(mix);
 }
 
-bool VideoWriter::addFrame(const engine::Image& frame, std::string* error) {
+bool VideoWriter::addFrame(const engine::Image& frame) {
+    if (failed_) return false;
     takeAudio();
+    std::string error;
     if (frame.width != width_ || frame.height != height_) {
-        *error = "the frame size changed during the video (" + std::to_string(frame.width) + " x " +
-                 std::to_string(frame.height) + ")";
+        error = "the frame size changed during the video (" + std::to_string(frame.width) + " x " +
+                std::to_string(frame.height) + ")";
+    } else if (!writeAll(pipe_, frame.pixels.data(), frame.pixels.size())) {
+        error = encoderSays(std::string("the encoder stopped taking frames: ") + std::strerror(errno));
+    } else {
+        ++frames_;
+        return true;
+    }
+    engine::logError("launcher: %s", error.c_str());
+    failed_ = true;
+    return false;
+}
+
+bool VideoWriter::finish() {
+    if (failed_) return false;
+    std::string error;
+    if (!complete(&error)) {
+        engine::logError("launcher: %s", error.c_str());
+        failed_ = true;
         return false;
     }
-    if (!writeAll(pipe_, frame.pixels.data(), frame.pixels.size())) {
-        *error = encoderSays(std::string("the encoder stopped taking frames: ") + std::strerror(errno));
-        return false;
-    }
-    ++frames_;
+    engine::log("launcher: wrote the video %s (%llu frames)", path_.c_str(),
+                static_cast<unsigned long long>(frames_));
     return true;
 }
 
-bool VideoWriter::finish(std::string* error) {
+bool VideoWriter::complete(std::string* error) {
     takeAudio();
     audio_.setCapture(false);
     ::close(pipe_);

@@ -31,22 +31,24 @@ public:
     static constexpr int kFramesPerSecond = 60;
 
     // Starts the encoder for frames of width x height pixels and captures the mix from now on; null
-    // (with the reason in `error`) when it cannot. `audio` must outlive the writer.
+    // (the reason logged) when it cannot. `audio` must outlive the writer.
     static std::unique_ptr<VideoWriter> open(const std::string& path, int width, int height,
-                                             engine::AudioEngine& audio, std::string* error);
+                                             engine::AudioEngine& audio);
     ~VideoWriter();
     VideoWriter(const VideoWriter&) = delete;
     VideoWriter& operator=(const VideoWriter&) = delete;
 
-    // The frame just drawn and the mix of it; false (with the reason) once the encoder cannot take more.
-    bool addFrame(const engine::Image& frame, std::string* error);
-    // Completes the file; false (with the reason, and nothing left at the path) when it could not be made.
-    bool finish(std::string* error);
+    // The frame just drawn and the mix of it; false (logged) once the encoder cannot take more, and then
+    // the writer takes nothing more and finish() fails.
+    bool addFrame(const engine::Image& frame);
+    // Completes the file; false (logged, and nothing left at the path) when it could not be made.
+    bool finish();
     uint64_t frames() const { return frames_; }
 
 private:
     VideoWriter(std::string path, int width, int height, engine::AudioEngine& audio);
     bool start(std::string* error);
+    bool complete(std::string* error);
     void takeAudio();
     // The encoder's own words about what went wrong (the last line it logged), or `fallback`.
     std::string encoderSays(const std::string& fallback) const;
@@ -61,6 +63,7 @@ private:
     int pipe_ = -1;
     uint64_t frames_ = 0;
     bool finished_ = false;
+    bool failed_ = false;
     struct sigaction previousPipeAction_ {};
 };
 
