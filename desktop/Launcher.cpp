@@ -1,5 +1,5 @@
-// Depends on: the engine (context, scene manager, events, audio, render), SDL2, the render test scene
-// (the demo shown until the game starts up itself).
+// Depends on: the engine (context, scene manager, events, audio, render), SDL2, the drivers (autoplay,
+// monkey, replay).
 #include "Launcher.h"
 
 #include <SDL.h>
@@ -18,19 +18,17 @@
 #include "InputSession.h"
 #include "LastWords.h"
 #include "Monkey.h"
-#include "RenderTestScene.h"
+#include "MonkeyInput.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/context/Context.h"
 #include "engine/director/Application.h"
 #include "engine/director/FrameTimes.h"
 #include "engine/director/SceneManager.h"
 #include "engine/files/FileUtils.h"
-#include "engine/harness/Monkey.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/render/Render.h"
-#include "engine/scene/Layer.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace marevelle::desktop {
@@ -150,7 +148,7 @@ public:
         if (!options_.audioOut.empty() && !context.audio().openWavOutput(options_.audioOut)) return 1;
 
         // The application first: it names the surface it wants before the platform makes it.
-        application_.reset(factory_ && !options_.demo ? factory_() : nullptr);
+        application_.reset(factory_ ? factory_() : nullptr);
         // After the game has named its store file, before launch first reads it.
         input_.start(context, seed);
         if (application_) application_->initGLContextAttrs();
@@ -186,7 +184,7 @@ public:
         loop();
         if (!failure_.empty()) return failed();
         if (monkey_ || input_.replaying()) {
-            if (auto fault = engine::testing::storeReadBackFault(context_)) failure_ = *fault;
+            if (auto fault = storeReadBackFault(context_)) failure_ = *fault;
             if (!failure_.empty()) return failed();
         }
         if (monkey_)
@@ -267,18 +265,14 @@ private:
     }
 
     bool start() {
-        if (application_) {
-            if (!application_->applicationDidFinishLaunching()) {
-                engine::logError("launcher: the application did not start");
-                return false;
-            }
-            return true;
+        if (!application_) {
+            engine::logError("launcher: there is no game to start");
+            return false;
         }
-        engine::SceneManager& scenes = context_.sceneManager();
-        scenes.setDesignResolutionSize(1024, 768);
-        scenes.runWithScene(
-            engine::rendertest::createRenderTestScene([] { engine::log("demo: menu item activated"); }));
-        engine::log("launcher: the game is not built in yet; showing the demo scene");
+        if (!application_->applicationDidFinishLaunching()) {
+            engine::logError("launcher: the application did not start");
+            return false;
+        }
         return true;
     }
 
@@ -493,7 +487,7 @@ private:
     std::optional<Autoplay> autoplay_;
     std::optional<MonkeyRun> monkey_;
     // A replay is watched as the monkey watched the run it recorded, so that it fails the same way.
-    std::optional<engine::testing::MonkeyWatch> replayWatch_;
+    std::optional<MonkeyWatch> replayWatch_;
     std::optional<LastWords> lastWords_;
     uint64_t seed_ = 0;
     std::string replayPath_;

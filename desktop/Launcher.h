@@ -12,7 +12,7 @@ class Application;
 
 namespace marevelle::desktop {
 
-// Makes the game's application object (null when there is no game yet: the demo scene runs).
+// Makes the game's application object.
 using ApplicationFactory = engine::Application* (*)();
 
 // Runs until the time or frame limit, the window closes, or the application gives up; the exit code.
