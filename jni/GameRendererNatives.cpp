@@ -25,8 +25,8 @@ std::string text(JNIEnv* env, jstring value) {
 extern "C" {
 
 JNIEXPORT jboolean JNICALL Java_org_marevelle_shell_GameRenderer_nativeSurfaceCreated(
-    JNIEnv* env, jclass /*renderer*/, jstring assets, jstring data, jstring trace, jstring language, jlong seed,
-    jint width, jint height, jboolean draw) {
+    JNIEnv* env, jclass /*renderer*/, jstring assets, jstring data, jstring trace, jstring language,
+    jlong seed, jint width, jint height, jboolean draw) {
     PhoneGameSettings settings;
     settings.assetsDirectory = text(env, assets);
     settings.dataDirectory = text(env, data);
@@ -44,24 +44,28 @@ JNIEXPORT jboolean JNICALL Java_org_marevelle_shell_GameRenderer_nativeDrawFrame
     return phone::drawFrame() ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT jboolean JNICALL Java_org_marevelle_shell_GameRenderer_nativePause(JNIEnv* /*env*/, jclass /*renderer*/) {
+JNIEXPORT jboolean JNICALL Java_org_marevelle_shell_GameRenderer_nativePause(JNIEnv* /*env*/,
+                                                                             jclass /*renderer*/) {
     return phone::pause() ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT void JNICALL Java_org_marevelle_shell_GameRenderer_nativeResume(JNIEnv* /*env*/, jclass /*renderer*/) {
+JNIEXPORT void JNICALL Java_org_marevelle_shell_GameRenderer_nativeResume(JNIEnv* /*env*/,
+                                                                          jclass /*renderer*/) {
     phone::resume();
 }
 
-JNIEXPORT void JNICALL Java_org_marevelle_shell_GameRenderer_nativeBackKey(JNIEnv* /*env*/, jclass /*renderer*/) {
+JNIEXPORT void JNICALL Java_org_marevelle_shell_GameRenderer_nativeBackKey(JNIEnv* /*env*/,
+                                                                           jclass /*renderer*/) {
     phone::backKey();
 }
 
 JNIEXPORT void JNICALL Java_org_marevelle_shell_GameRenderer_nativeTouch(JNIEnv* /*env*/, jclass /*renderer*/,
-                                                                        jint phase, jfloat x, jfloat y) {
+                                                                         jint phase, jfloat x, jfloat y) {
     phone::touch(phase, x, y);
 }
 
-JNIEXPORT void JNICALL Java_org_marevelle_shell_GameRenderer_nativeDestroy(JNIEnv* /*env*/, jclass /*renderer*/) {
+JNIEXPORT void JNICALL Java_org_marevelle_shell_GameRenderer_nativeDestroy(JNIEnv* /*env*/,
+                                                                           jclass /*renderer*/) {
     phone::destroy();
 }
 

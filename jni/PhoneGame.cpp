@@ -1,9 +1,10 @@
-// Depends on: the engine (context, application, scene manager, input delivery, store, files, trace, renderer);
-// the start hook and the shell's callbacks.
+// Depends on: the engine (context, application, scene manager, input delivery, store, files, trace,
+// renderer); the start hook and the shell's callbacks.
 #include "PhoneGame.h"
 
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "engine/director/SceneManager.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/store/KeyValueStore.h"
@@ -72,6 +74,15 @@ engine::InputEvent eventOf(engine::InputKind kind) {
     return event;
 }
 
+// The lifecycle in the trace, so that a run shows where the activity paused it.
+void traceLifecycle(const char* kind, std::optional<bool> stored = std::nullopt) {
+    engine::Trace& trace = game().context->trace();
+    if (!trace.enabled()) return;
+    engine::TraceEvent event(kind);
+    if (stored) event.add("stored", *stored);
+    trace.record(event);
+}
+
 void runQueued() {
     std::deque<std::function<void()>> calls;
     {
@@ -83,7 +94,8 @@ void runQueued() {
 
 bool makeSurface(const PhoneGameSettings& settings, engine::Context& context) {
     engine::SceneManager& scenes = context.sceneManager();
-    scenes.setFrameSize(engine::Size(static_cast<float>(settings.width), static_cast<float>(settings.height)));
+    scenes.setFrameSize(
+        engine::Size(static_cast<float>(settings.width), static_cast<float>(settings.height)));
     scenes.setOpenGLView(engine::GLView::create("Marevelle"));
     scenes.setDrawingEnabled(settings.draw);
     if (!settings.draw) return true;
@@ -101,7 +113,8 @@ bool makeSurface(const PhoneGameSettings& settings, engine::Context& context) {
 
 void endGame() {
     Game& current = game();
-    if (current.application && current.context->store().hasUnflushedChanges()) current.context->store().flush();
+    if (current.application && current.context->store().hasUnflushedChanges())
+        current.context->store().flush();
     current.driver.reset();
     if (current.context) current.context->sceneManager().end();
     current.application.reset();
@@ -192,7 +205,9 @@ bool pause() {
     deliver(eventOf(engine::InputKind::Background));
     engine::KeyValueStore& store = current.context->store();
     if (store.hasUnflushedChanges()) store.flush();
-    return !store.hasUnflushedChanges();
+    const bool stored = !store.hasUnflushedChanges();
+    traceLifecycle("phone pause", stored);
+    return stored;
 }
 
 void resume() {
@@ -200,6 +215,7 @@ void resume() {
         Game& current = game();
         if (!current.paused) return;
         current.paused = false;
+        traceLifecycle("phone resume");
         deliver(eventOf(engine::InputKind::Foreground));
     });
 }
@@ -215,8 +231,9 @@ void backKey() {
 }
 
 void touch(int phase, float x, float y) {
-    static constexpr engine::InputKind kPhases[] = {engine::InputKind::TouchBegan, engine::InputKind::TouchMoved,
-                                                    engine::InputKind::TouchEnded, engine::InputKind::TouchCancelled};
+    static constexpr engine::InputKind kPhases[] = {
+        engine::InputKind::TouchBegan, engine::InputKind::TouchMoved, engine::InputKind::TouchEnded,
+        engine::InputKind::TouchCancelled};
     if (phase < 0 || phase > 3) {
         engine::logError("phone: a touch of unknown phase %d; dropped", phase);
         return;

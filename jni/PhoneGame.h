@@ -37,7 +37,8 @@ public:
     virtual bool finished() const = 0;
 };
 using PhoneInputSink = std::function<void(const engine::InputEvent&)>;
-using PhoneFrameDriverFactory = std::function<std::unique_ptr<PhoneFrameDriver>(engine::Context&, PhoneInputSink)>;
+using PhoneFrameDriverFactory =
+    std::function<std::unique_ptr<PhoneFrameDriver>(engine::Context&, PhoneInputSink)>;
 
 namespace phone {
 
