@@ -1,8 +1,6 @@
-// Depends on: the engine (context, scene manager, events, audio, render), SDL2, the render test scene
+// Depends on: the engine (context, scene manager, events, audio, render, platform), the render test scene
 // (the demo shown until the game starts up itself).
 #include "Launcher.h"
-
-#include <SDL.h>
 
 #include <array>
 #include <chrono>
@@ -29,6 +27,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/EventSource.h"
+#include "engine/platform/SdlWindowEvents.h"
 #include "engine/render/Render.h"
 #include "engine/scene/Layer.h"
 #include "engine/store/KeyValueStore.h"
@@ -60,31 +60,6 @@ bool writeFrame(engine::SdlRenderer& renderer, const std::string& path) {
         return false;
     }
     return true;
-}
-
-engine::KeyCode backKeyFor(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            return engine::KeyCode::Back;
-        case SDLK_RETURN:
-            return engine::KeyCode::Enter;
-        case SDLK_SPACE:
-            return engine::KeyCode::Space;
-        case SDLK_LEFT:
-            return engine::KeyCode::Left;
-        case SDLK_RIGHT:
-            return engine::KeyCode::Right;
-        case SDLK_UP:
-            return engine::KeyCode::Up;
-        case SDLK_DOWN:
-            return engine::KeyCode::Down;
-        case SDLK_MENU:
-            return engine::KeyCode::Menu;
-        default:
-            return engine::KeyCode::None;
-    }
 }
 
 volatile std::sig_atomic_t quitSignalNumber = 0;
@@ -119,7 +94,7 @@ private:
     std::array<struct sigaction, 2> previous_{};
 };
 
-class Session {
+class Session : private engine::EventSink {
 public:
     Session(const LauncherOptions& options, ApplicationFactory factory, ShellHooks shell)
         : options_(options), factory_(factory), input_(options_, std::move(shell)) {}
@@ -175,7 +150,13 @@ public:
         engine::log("launcher: %s, %s renderer, %d x %d, assets %s",
                     options_.headless ? "headless" : "window", renderer_->rendererName().c_str(),
                     options_.width, options_.height, assets.c_str());
-        if (!options_.headless) context.audio().openDevice();
+        if (options_.headless) {
+            events_ = std::make_unique<engine::NoEvents>();
+        } else {
+            events_ = std::make_unique<engine::SdlWindowEvents>(
+                renderer_->window(), [renderer = renderer_] { return renderer->frameSizeInPixels(); });
+            context.audio().openDevice();
+        }
 
         if (!start()) return 1;
         if (options_.autoplay && application_) {
@@ -310,7 +291,7 @@ private:
         uint64_t framesRun = 0;
         size_t nextTap = 0;
         while (!quit_ && !limitReached() && !quitSignal()) {
-            if (!options_.headless) pollEvents();
+            events_->poll(*this);
             input_.beforeFrame();
             nextTap = playScriptedTaps(nextTap);
             if (autoplay_) autoplay_->beforeFrame();
@@ -391,21 +372,6 @@ private:
         return next;
     }
 
-    // Window points to frame pixels (they differ on high-density screens).
-    engine::Vec2 toView(int x, int y) const {
-        int windowW = 1, windowH = 1;
-        SDL_GetWindowSize(renderer_->window(), &windowW, &windowH);
-        const engine::Size pixels = renderer_->frameSizeInPixels();
-        return {static_cast<float>(x) * pixels.width / static_cast<float>(std::max(1, windowW)),
-                static_cast<float>(y) * pixels.height / static_cast<float>(std::max(1, windowH))};
-    }
-
-    void setBackground(bool background) {
-        if (background == background_) return;
-        background_ = background;
-        input_.feed(inputEvent(background ? engine::InputKind::Background : engine::InputKind::Foreground));
-    }
-
     static engine::InputEvent inputEvent(engine::InputKind kind, engine::Vec2 view = {},
                                          engine::KeyCode key = engine::KeyCode::None) {
         engine::InputEvent event;
@@ -415,80 +381,20 @@ private:
         return event;
     }
 
-    void pollEvents() {
-        using engine::InputKind;
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            switch (event.type) {
-                case SDL_QUIT:
-                    quit_ = true;
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (event.button.button == SDL_BUTTON_LEFT) {
-                        mouseDown_ = true;
-                        input_.feed(
-                            inputEvent(InputKind::TouchBegan, toView(event.button.x, event.button.y)));
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (mouseDown_)
-                        input_.feed(
-                            inputEvent(InputKind::TouchMoved, toView(event.motion.x, event.motion.y)));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                        mouseDown_ = false;
-                        input_.feed(
-                            inputEvent(InputKind::TouchEnded, toView(event.button.x, event.button.y)));
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (!event.key.repeat) {
-                        if (const auto key = backKeyFor(event.key.keysym.sym); key != engine::KeyCode::None)
-                            input_.feed(inputEvent(InputKind::KeyPressed, {}, key));
-                    }
-                    break;
-                case SDL_KEYUP:
-                    if (const auto key = backKeyFor(event.key.keysym.sym); key != engine::KeyCode::None)
-                        input_.feed(inputEvent(InputKind::KeyReleased, {}, key));
-                    break;
-                case SDL_WINDOWEVENT:
-                    windowEvent(event.window);
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-
-    void windowEvent(const SDL_WindowEvent& window) {
-        switch (window.event) {
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                setBackground(true);
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                setBackground(false);
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                context_.sceneManager().setFrameSize(renderer_->frameSizeInPixels());
-                break;
-            default:
-                break;
-        }
-    }
+    // The window's events, asked for once a frame.
+    void input(const engine::InputEvent& event) override { input_.feed(event); }
+    void quitRequested() override { quit_ = true; }
+    void frameResized(engine::Size pixels) override { context_.sceneManager().setFrameSize(pixels); }
 
     LauncherOptions options_;  // a replay replaces its seed, frame size, language and data folder
     ApplicationFactory factory_;
     engine::Context context_;
     engine::SdlRenderer* renderer_ = nullptr;  // owned by the scene manager
+    std::unique_ptr<engine::EventSource> events_;
     std::unique_ptr<engine::Application> application_;
     QuitOnSignals signals_;
     bool quit_ = false;
     bool shotFailed_ = false;
-    bool mouseDown_ = false;
-    bool background_ = false;
     InputSession input_;
     std::optional<Autoplay> autoplay_;
     std::optional<MonkeyRun> monkey_;
