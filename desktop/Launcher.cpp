@@ -28,7 +28,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/EventSource.h"
-#include "engine/platform/SdlWindowEvents.h"
+#include "engine/platform/Renderer.h"
 #include "engine/render/Render.h"
 #include "engine/scene/Layer.h"
 #include "engine/store/KeyValueStore.h"
@@ -51,7 +51,7 @@ std::string defaultAssetsDirectory() {
     return MARVELLE_ASSETS_DIR;
 }
 
-bool writeFrame(engine::SdlRenderer& renderer, const std::string& path) {
+bool writeFrame(engine::Renderer& renderer, const std::string& path) {
     const engine::Image frame = renderer.readFrame();
     std::string error;
     if (frame.empty() || !engine::savePng(frame, path, false, &error)) {
@@ -130,15 +130,15 @@ public:
         input_.start(context, seed);
         if (application_) application_->initGLContextAttrs();
 
-        engine::SdlRenderer::Options backend;
+        engine::Renderer::Options backend;
         backend.gl = context.sceneManager().getGLContextAttrs();
-        backend.mode = options_.headless ? (options_.software ? engine::SdlRenderer::Mode::Software
-                                                              : engine::SdlRenderer::Mode::Headless)
-                                         : engine::SdlRenderer::Mode::Window;
+        backend.mode = options_.headless ? (options_.software ? engine::Renderer::Mode::Software
+                                                              : engine::Renderer::Mode::Headless)
+                                         : engine::Renderer::Mode::Window;
         backend.title = kWindowTitle;
         backend.width = options_.width;
         backend.height = options_.height;
-        auto renderer = engine::SdlRenderer::create(backend);
+        auto renderer = engine::Renderer::create(backend);
         if (!renderer) return 1;
         renderer_ = renderer.get();
         engine::SceneManager& scenes = context.sceneManager();
@@ -150,13 +150,8 @@ public:
         engine::log("launcher: %s, %s renderer, %d x %d, assets %s",
                     options_.headless ? "headless" : "window", renderer_->rendererName().c_str(),
                     options_.width, options_.height, assets.c_str());
-        if (options_.headless) {
-            events_ = std::make_unique<engine::NoEvents>();
-        } else {
-            events_ = std::make_unique<engine::SdlWindowEvents>(
-                renderer_->window(), [renderer = renderer_] { return renderer->frameSizeInPixels(); });
-            context.audio().openDevice();
-        }
+        events_ = renderer_->makeEventSource();
+        if (!options_.headless) context.audio().openDevice();
 
         if (!start()) return 1;
         if (options_.autoplay && application_) {
@@ -389,7 +384,7 @@ private:
     LauncherOptions options_;  // a replay replaces its seed, frame size, language and data folder
     ApplicationFactory factory_;
     engine::Context context_;
-    engine::SdlRenderer* renderer_ = nullptr;  // owned by the scene manager
+    engine::Renderer* renderer_ = nullptr;  // owned by the scene manager
     std::unique_ptr<engine::EventSource> events_;
     std::unique_ptr<engine::Application> application_;
     QuitOnSignals signals_;

@@ -1,5 +1,5 @@
 // Depends on: SDL2, render/Texture, render/Image, scene/DrawList, director/SceneManager (design size).
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/SdlRenderer.h"
 
 #include <SDL.h>
 
@@ -10,6 +10,7 @@
 #include "engine/context/Context.h"
 #include "engine/director/SceneManager.h"
 #include "engine/log/Log.h"
+#include "engine/platform/SdlWindowEvents.h"
 #include "engine/render/QuadClip.h"
 
 namespace engine {
@@ -82,6 +83,10 @@ public:
 
 bool isBlendFuncSupported(BlendFunc blend) {
     return sdlFactor(blend.src) && sdlFactor(blend.dst);
+}
+
+std::unique_ptr<Renderer> Renderer::create(const Options& options) {
+    return SdlRenderer::create(options);
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(const Options& options) {
@@ -231,6 +236,11 @@ std::string SdlRenderer::rendererName() const {
 
 bool SdlRenderer::isSoftware() const {
     return rendererName() == "software";
+}
+
+std::unique_ptr<EventSource> SdlRenderer::makeEventSource() {
+    if (mode_ != Mode::Window) return std::make_unique<NoEvents>();
+    return std::make_unique<SdlWindowEvents>(window_, [this] { return frameSizeInPixels(); });
 }
 
 void SdlRenderer::drawFrame(const DrawList& list) {
