@@ -150,7 +150,7 @@ public:
         engine::log("launcher: %s, %s renderer, %d x %d, assets %s",
                     options_.headless ? "headless" : "window", renderer_->rendererName().c_str(),
                     options_.width, options_.height, assets.c_str());
-        events_ = renderer_->makeEventSource();
+        events_ = renderer_->surface().makeEventSource();
         if (!options_.headless) context.audio().openDevice();
 
         if (!start()) return 1;

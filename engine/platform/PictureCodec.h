@@ -16,6 +16,21 @@ namespace engine {
 
 enum class PictureFormat { Png, Gif, Jpeg, Tiff };
 
+// The format's short name, as reasons give it (and as SDL_image takes it).
+constexpr const char* pictureFormatName(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Png:
+            return "PNG";
+        case PictureFormat::Gif:
+            return "GIF";
+        case PictureFormat::Jpeg:
+            return "JPG";
+        case PictureFormat::Tiff:
+            return "TIF";
+    }
+    return "";
+}
+
 // Decodes the picture to straight-alpha RGBA. `refuse` is asked with the decoded size before the
 // pixels are copied out; a reason it gives (not empty) ends the decode with that reason. Nothing, with
 // the reason in `error`, when the bytes do not decode.

@@ -4,7 +4,7 @@
 // a software frame with no video device at all. The design space is stretched exact-fit onto the frame
 // (x and y independently, y flipped: design y grows upwards). At most one frame is in flight: each
 // frame first waits for the GPU to finish the one before. The desktop's renderer is SdlRenderer.
-// Depends on: platform/RenderBackend, platform/EventSource, director/GLView (the surface's bits),
+// Depends on: platform/RenderBackend, platform/Surface, director/GLView (the surface's bits),
 // render/Image.
 #pragma once
 
@@ -14,8 +14,8 @@
 #include <string>
 
 #include "engine/director/GLView.h"
-#include "engine/platform/EventSource.h"
 #include "engine/platform/RenderBackend.h"
+#include "engine/platform/Surface.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -64,9 +64,9 @@ public:
     // The name of the renderer underneath ("opengles2", "software", ...).
     virtual std::string rendererName() const = 0;
     virtual bool isSoftware() const = 0;
-    // The events of the surface for the frame loop: a window's mouse, keys and window changes; none for
-    // a headless or software frame. The renderer must outlive the source.
-    virtual std::unique_ptr<EventSource> makeEventSource() = 0;
+    // What it draws on: the window (its events are the window's mouse, keys and window changes), or a
+    // headless or software frame (no events).
+    virtual Surface& surface() = 0;
 };
 
 // Whether the platform's renderer can blend with the pair on a GPU (every GL factor the particle files

@@ -16,21 +16,6 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// SDL_image's name of the format.
-const char* sdlTypeOf(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::Png:
-            return "PNG";
-        case PictureFormat::Gif:
-            return "GIF";
-        case PictureFormat::Jpeg:
-            return "JPG";
-        case PictureFormat::Tiff:
-            return "TIF";
-    }
-    return "";
-}
-
 }  // namespace
 
 std::optional<Image> decodePicture(std::span<const uint8_t> bytes, PictureFormat format,
@@ -42,7 +27,7 @@ std::optional<Image> decodePicture(std::span<const uint8_t> bytes, PictureFormat
     };
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) return fail(SDL_GetError());
-    SurfacePtr loaded(IMG_LoadTyped_RW(stream, 1, sdlTypeOf(format)));
+    SurfacePtr loaded(IMG_LoadTyped_RW(stream, 1, pictureFormatName(format)));
     if (!loaded) return fail("not a picture SDL_image can decode");
     if (std::string reason = refuse ? refuse(loaded->w, loaded->h) : std::string(); !reason.empty())
         return fail(std::move(reason));

@@ -1,11 +1,10 @@
-// The desktop's renderer (platform/Renderer) on SDL2: a desktop window, or a headless frame for tests,
-// benchmarks and screenshots. Every batch of a finished DrawList becomes one SDL_RenderGeometryRaw call.
-// Headless uses SDL's "offscreen" video driver with an EGL context (Mesa llvmpipe) and SDL's GLES2
-// renderer; without EGL it falls back to SDL's software renderer on a plain surface (one log line).
+// The desktop's renderer (platform/Renderer) on SDL2, drawing on one of the SDL surfaces
+// (platform/SdlSurfaces): a desktop window, or a headless frame for tests, benchmarks and screenshots.
+// Every batch of a finished DrawList becomes one SDL_RenderGeometryRaw call. Headless without EGL falls
+// back to SDL's software renderer on a plain frame (one log line).
 // Frames are drawn into a frame-sized texture, so the last frame can always be read back. At most one
 // frame is in flight: each frame first waits for the GPU to finish the one before.
-// Depends on: platform/Renderer, platform/SdlWindowEvents, scene/DrawList, render/Texture, render/Image,
-// SDL2.
+// Depends on: platform/Renderer, platform/SdlSurfaces, scene/DrawList, render/Texture, render/Image, SDL2.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +15,11 @@
 #include <vector>
 
 #include "engine/platform/Renderer.h"
+#include "engine/platform/SdlSurfaces.h"
 #include "engine/render/Texture.h"
 
-struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Surface;
 
 namespace engine {
 
@@ -48,9 +46,7 @@ public:
     // SDL's name of the renderer ("opengles2", "software", ...).
     std::string rendererName() const override;
     bool isSoftware() const override;
-    std::unique_ptr<EventSource> makeEventSource() override;
-    // The window (window mode), or null; not owned by the caller.
-    SDL_Window* window() const { return window_; }
+    Surface& surface() override { return *surface_; }
     // The SDL renderer, for benchmarks that submit to SDL directly; not owned by the caller.
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // The GPU copy of a texture, uploaded on first use; null for a null texture or on failure.
@@ -60,10 +56,9 @@ public:
     bool applyBlend(SDL_Texture* texture, BlendFunc blend);
 
 private:
-    SdlRenderer() = default;
-    bool initWindow(const Options& options);
-    bool initHeadless(const Options& options);
-    bool initSoftware(const Options& options);
+    explicit SdlRenderer(std::unique_ptr<SdlSurface> surface);
+    // A renderer on a new surface of the kind, or null (logged).
+    static std::unique_ptr<SdlRenderer> onSurface(Mode mode, const Options& options);
     bool ensureFrameTexture();
     void submit(const DrawList& list, Size designSize, int width, int height, Color4B clear);
     void evictUnusedTextures();
@@ -74,11 +69,9 @@ private:
         uint64_t lastUsedFrame = 0;
     };
 
-    Mode mode_ = Mode::Headless;
-    bool videoInitialised_ = false;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* softwareSurface_ = nullptr;
+    std::unique_ptr<SdlSurface> surface_;
+    Mode mode_;
+    SDL_Renderer* renderer_;  // the surface's, but for a moment in renderToImage
     SDL_Texture* frameTexture_ = nullptr;
     int frameWidth_ = 0;
     int frameHeight_ = 0;

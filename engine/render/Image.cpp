@@ -89,21 +89,6 @@ std::optional<PictureFormat> formatOf(std::span<const uint8_t> bytes) {
     return std::nullopt;
 }
 
-// The format's name in reasons.
-const char* nameOf(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::Png:
-            return "PNG";
-        case PictureFormat::Gif:
-            return "GIF";
-        case PictureFormat::Jpeg:
-            return "JPG";
-        case PictureFormat::Tiff:
-            return "TIF";
-    }
-    return "";
-}
-
 int clampedSide(uint64_t side) {
     return static_cast<int>(std::min<uint64_t>(side, 1u << 30));
 }
@@ -233,7 +218,8 @@ std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string* er
     const std::optional<PictureFormat> format = formatOf(bytes);
     if (!format) return fail("not a PNG, JPEG, GIF or TIFF picture");
     const auto size = readImageSize(bytes);
-    if (!size) return fail(std::string("a ") + nameOf(*format) + " picture whose header gives no size");
+    if (!size)
+        return fail(std::string("a ") + pictureFormatName(*format) + " picture whose header gives no size");
     if (std::string reason = tooLarge(size->first, size->second); !reason.empty()) return fail(reason);
     // The GIF decoder frees memory it never allocated on some damaged files (found by the picture
     // fuzzer); the game ships no GIF.
