@@ -2,8 +2,10 @@
 # includes an SDL header (SDL.h, SDL_image.h, SDL_ttf.h, SDL2/...). The game, the JNI side, the scene
 # graph, the launcher, the tests and the benchmarks all reach SDL through engine/platform's interfaces.
 # Build folders (build*), out/ and hidden folders are not looked at, nor this check's own fixture.
-# Prints one line per offending file and include; fails when there is any.
-#   cmake -DSOURCE_DIR=<tree> -P CheckSdlConfined.cmake
+# With LINKERS (the build's sdl-linkers.txt, written by SdlLinkers.cmake) it also checks that every
+# target linking an SDL library is in engine/platform.
+# Prints one line per offending file and include or target; fails when there is any.
+#   cmake -DSOURCE_DIR=<tree> [-DLINKERS=<build>/sdl-linkers.txt] -P CheckSdlConfined.cmake
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<source tree> -P CheckSdlConfined.cmake")
 endif()
@@ -33,7 +35,33 @@ foreach(top ${tops})
   endforeach()
 endforeach()
 
+set(linkers 0)
+if(LINKERS)
+  if(NOT EXISTS "${LINKERS}")
+    message(FATAL_ERROR "no list of the targets that link SDL at ${LINKERS} (configure the build)")
+  endif()
+  file(STRINGS "${LINKERS}" lines)
+  foreach(line ${lines})
+    string(REPLACE "|" ";" fields "${line}")
+    list(LENGTH fields count)
+    if(NOT count EQUAL 3)
+      continue()
+    endif()
+    list(GET fields 0 target)
+    list(GET fields 1 folder)
+    list(GET fields 2 library)
+    math(EXPR linkers "${linkers} + 1")
+    if(NOT folder MATCHES "^engine/platform(/|$)")
+      message("target ${target} (${folder}) links SDL through ${library}: SDL belongs to engine/platform")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+endif()
+
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} SDL include(s) outside engine/platform")
+  message(FATAL_ERROR "${faults} SDL include(s) or link(s) outside engine/platform")
 endif()
 message("SDL confined: none of ${files} files outside engine/platform includes an SDL header")
+if(LINKERS)
+  message("SDL confined: the ${linkers} link(s) to SDL are all made by engine/platform's targets")
+endif()
