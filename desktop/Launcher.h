@@ -1,5 +1,5 @@
-// The desktop launcher: makes the engine context, the SDL window or headless frame, feeds mouse and
-// keys in as touches and the back key, drives the frame loop and writes the requested frames.
+// The desktop launcher: makes the engine context, the platform's window or headless surface, feeds the
+// window's events in (mouse as touches, keys), drives the frame loop and writes the requested frames.
 // Depends on: the engine, desktop/LauncherOptions.
 #pragma once
 

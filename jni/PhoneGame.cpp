@@ -19,7 +19,7 @@
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/platform/DeviceLanguage.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/Renderer.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace phone {
@@ -99,12 +99,12 @@ bool makeSurface(const PhoneGameSettings& settings, engine::Context& context) {
     scenes.setOpenGLView(engine::GLView::create("Marevelle"));
     scenes.setDrawingEnabled(settings.draw);
     if (!settings.draw) return true;
-    engine::SdlRenderer::Options surface;
-    surface.mode = engine::SdlRenderer::Mode::Headless;
+    engine::Renderer::Options surface;
+    surface.mode = engine::Renderer::Mode::Headless;
     surface.width = settings.width;
     surface.height = settings.height;
     surface.gl = scenes.getGLContextAttrs();
-    auto renderer = engine::SdlRenderer::create(surface);
+    auto renderer = engine::Renderer::create(surface);
     if (!renderer) return false;
     scenes.setFrameSize(renderer->frameSizeInPixels());
     scenes.setRenderBackend(std::move(renderer));

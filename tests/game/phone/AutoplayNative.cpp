@@ -24,7 +24,7 @@ private:
 }  // namespace
 
 extern "C" JNIEXPORT void JNICALL Java_org_marevelle_shell_StoryAutoplay_nativeInstall(JNIEnv* /*env*/,
-                                                                                      jclass /*autoplay*/) {
+                                                                                       jclass /*autoplay*/) {
     phone::setFrameDriverFactory([](engine::Context& context, PhoneInputSink sink) {
         return std::make_unique<AutoplayDriver>(context, std::move(sink));
     });
