@@ -1,8 +1,6 @@
-// Depends on: the engine (context, scene manager, events, audio, render), SDL2, the render test scene
-// (the demo shown until the game starts up itself).
+// Depends on: the engine (context, scene manager, events, audio, render, platform), the drivers (autoplay,
+// monkey, replay).
 #include "Launcher.h"
-
-#include <SDL.h>
 
 #include <array>
 #include <chrono>
@@ -18,7 +16,7 @@
 #include "InputSession.h"
 #include "LastWords.h"
 #include "Monkey.h"
-#include "RenderTestScene.h"
+#include "MonkeyInput.h"
 #include "StartInScene.h"
 #include "VideoWriter.h"
 #include "engine/audio/AudioEngine.h"
@@ -27,12 +25,12 @@
 #include "engine/director/FrameTimes.h"
 #include "engine/director/SceneManager.h"
 #include "engine/files/FileUtils.h"
-#include "engine/harness/Monkey.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/EventSource.h"
+#include "engine/platform/Renderer.h"
 #include "engine/render/Render.h"
-#include "engine/scene/Layer.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace marevelle::desktop {
@@ -53,7 +51,7 @@ std::string defaultAssetsDirectory() {
     return MARVELLE_ASSETS_DIR;
 }
 
-bool writeFrame(engine::SdlRenderer& renderer, const std::string& path) {
+bool writeFrame(engine::Renderer& renderer, const std::string& path) {
     const engine::Image frame = renderer.readFrame();
     std::string error;
     if (frame.empty() || !engine::savePng(frame, path, false, &error)) {
@@ -62,31 +60,6 @@ bool writeFrame(engine::SdlRenderer& renderer, const std::string& path) {
         return false;
     }
     return true;
-}
-
-engine::KeyCode backKeyFor(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            return engine::KeyCode::Back;
-        case SDLK_RETURN:
-            return engine::KeyCode::Enter;
-        case SDLK_SPACE:
-            return engine::KeyCode::Space;
-        case SDLK_LEFT:
-            return engine::KeyCode::Left;
-        case SDLK_RIGHT:
-            return engine::KeyCode::Right;
-        case SDLK_UP:
-            return engine::KeyCode::Up;
-        case SDLK_DOWN:
-            return engine::KeyCode::Down;
-        case SDLK_MENU:
-            return engine::KeyCode::Menu;
-        default:
-            return engine::KeyCode::None;
-    }
 }
 
 volatile std::sig_atomic_t quitSignalNumber = 0;
@@ -121,7 +94,7 @@ private:
     std::array<struct sigaction, 2> previous_{};
 };
 
-class Session {
+class Session : private engine::EventSink {
 public:
     Session(const LauncherOptions& options, ApplicationFactory factory, ShellHooks shell)
         : options_(options), factory_(factory), input_(options_, std::move(shell)) {}
@@ -156,20 +129,20 @@ public:
         if (!options_.traceFile.empty() && !context.trace().openFile(options_.traceFile)) return 1;
 
         // The application first: it names the surface it wants before the platform makes it.
-        application_.reset(factory_ && !options_.demo ? factory_() : nullptr);
+        application_.reset(factory_ ? factory_() : nullptr);
         // After the game has named its store file, before launch first reads it.
         input_.start(context, seed);
         if (application_) application_->initGLContextAttrs();
 
-        engine::SdlRenderer::Options backend;
+        engine::Renderer::Options backend;
         backend.gl = context.sceneManager().getGLContextAttrs();
-        backend.mode = options_.headless ? (options_.software ? engine::SdlRenderer::Mode::Software
-                                                              : engine::SdlRenderer::Mode::Headless)
-                                         : engine::SdlRenderer::Mode::Window;
+        backend.mode = options_.headless ? (options_.software ? engine::Renderer::Mode::Software
+                                                              : engine::Renderer::Mode::Headless)
+                                         : engine::Renderer::Mode::Window;
         backend.title = kWindowTitle;
         backend.width = options_.width;
         backend.height = options_.height;
-        auto renderer = engine::SdlRenderer::create(backend);
+        auto renderer = engine::Renderer::create(backend);
         if (!renderer) return 1;
         renderer_ = renderer.get();
         engine::SceneManager& scenes = context.sceneManager();
@@ -181,6 +154,7 @@ public:
         engine::log("launcher: %s, %s renderer, %d x %d, assets %s",
                     options_.headless ? "headless" : "window", renderer_->rendererName().c_str(),
                     options_.width, options_.height, assets.c_str());
+        events_ = renderer_->surface().makeEventSource();
         if (!options_.headless) context.audio().openDevice();
 
         if (!start()) return 1;
@@ -202,7 +176,7 @@ public:
         loop();
         if (!failure_.empty()) return failed();
         if (monkey_ || input_.replaying()) {
-            if (auto fault = engine::testing::storeReadBackFault(context_)) failure_ = *fault;
+            if (auto fault = storeReadBackFault(context_)) failure_ = *fault;
             if (!failure_.empty()) return failed();
         }
         if (monkey_)
@@ -284,19 +258,15 @@ private:
     }
 
     bool start() {
-        if (application_) {
-            if (!application_->applicationDidFinishLaunching()) {
-                engine::logError("launcher: the application did not start");
-                return false;
-            }
-            return options_.scene.empty() || startInScene(context_, options_.scene, options_.sceneAt);
+        if (!application_) {
+            engine::logError("launcher: there is no game to start");
+            return false;
         }
-        engine::SceneManager& scenes = context_.sceneManager();
-        scenes.setDesignResolutionSize(1024, 768);
-        scenes.runWithScene(
-            engine::rendertest::createRenderTestScene([] { engine::log("demo: menu item activated"); }));
-        engine::log("launcher: the game is not built in yet; showing the demo scene");
-        return true;
+        if (!application_->applicationDidFinishLaunching()) {
+            engine::logError("launcher: the application did not start");
+            return false;
+        }
+        return options_.scene.empty() || startInScene(context_, options_.scene, options_.sceneAt);
     }
 
     // Whether the run ends once the clock shows `frames` frames and `time` seconds.
@@ -328,7 +298,7 @@ private:
         uint64_t framesRun = 0;
         size_t nextTap = 0;
         while (!quit_ && !limitReached() && !quitSignal()) {
-            if (!options_.headless) pollEvents();
+            events_->poll(*this);
             input_.beforeFrame();
             nextTap = playScriptedTaps(nextTap);
             if (autoplay_) autoplay_->beforeFrame();
@@ -410,21 +380,6 @@ private:
         return next;
     }
 
-    // Window points to frame pixels (they differ on high-density screens).
-    engine::Vec2 toView(int x, int y) const {
-        int windowW = 1, windowH = 1;
-        SDL_GetWindowSize(renderer_->window(), &windowW, &windowH);
-        const engine::Size pixels = renderer_->frameSizeInPixels();
-        return {static_cast<float>(x) * pixels.width / static_cast<float>(std::max(1, windowW)),
-                static_cast<float>(y) * pixels.height / static_cast<float>(std::max(1, windowH))};
-    }
-
-    void setBackground(bool background) {
-        if (background == background_) return;
-        background_ = background;
-        input_.feed(inputEvent(background ? engine::InputKind::Background : engine::InputKind::Foreground));
-    }
-
     static engine::InputEvent inputEvent(engine::InputKind kind, engine::Vec2 view = {},
                                          engine::KeyCode key = engine::KeyCode::None) {
         engine::InputEvent event;
@@ -434,85 +389,25 @@ private:
         return event;
     }
 
-    void pollEvents() {
-        using engine::InputKind;
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            switch (event.type) {
-                case SDL_QUIT:
-                    quit_ = true;
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (event.button.button == SDL_BUTTON_LEFT) {
-                        mouseDown_ = true;
-                        input_.feed(
-                            inputEvent(InputKind::TouchBegan, toView(event.button.x, event.button.y)));
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (mouseDown_)
-                        input_.feed(
-                            inputEvent(InputKind::TouchMoved, toView(event.motion.x, event.motion.y)));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                        mouseDown_ = false;
-                        input_.feed(
-                            inputEvent(InputKind::TouchEnded, toView(event.button.x, event.button.y)));
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (!event.key.repeat) {
-                        if (const auto key = backKeyFor(event.key.keysym.sym); key != engine::KeyCode::None)
-                            input_.feed(inputEvent(InputKind::KeyPressed, {}, key));
-                    }
-                    break;
-                case SDL_KEYUP:
-                    if (const auto key = backKeyFor(event.key.keysym.sym); key != engine::KeyCode::None)
-                        input_.feed(inputEvent(InputKind::KeyReleased, {}, key));
-                    break;
-                case SDL_WINDOWEVENT:
-                    windowEvent(event.window);
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-
-    void windowEvent(const SDL_WindowEvent& window) {
-        switch (window.event) {
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                setBackground(true);
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                setBackground(false);
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                context_.sceneManager().setFrameSize(renderer_->frameSizeInPixels());
-                break;
-            default:
-                break;
-        }
-    }
+    // The window's events, asked for once a frame.
+    void input(const engine::InputEvent& event) override { input_.feed(event); }
+    void quitRequested() override { quit_ = true; }
+    void frameResized(engine::Size pixels) override { context_.sceneManager().setFrameSize(pixels); }
 
     LauncherOptions options_;  // a replay replaces its seed, frame size, language and data folder
     ApplicationFactory factory_;
     engine::Context context_;
-    engine::SdlRenderer* renderer_ = nullptr;  // owned by the scene manager
+    engine::Renderer* renderer_ = nullptr;  // owned by the scene manager
+    std::unique_ptr<engine::EventSource> events_;
     std::unique_ptr<engine::Application> application_;
     QuitOnSignals signals_;
     bool quit_ = false;
     bool shotFailed_ = false;
-    bool mouseDown_ = false;
-    bool background_ = false;
     InputSession input_;
     std::optional<Autoplay> autoplay_;
     std::optional<MonkeyRun> monkey_;
     // A replay is watched as the monkey watched the run it recorded, so that it fails the same way.
-    std::optional<engine::testing::MonkeyWatch> replayWatch_;
+    std::optional<MonkeyWatch> replayWatch_;
     std::optional<LastWords> lastWords_;
     std::unique_ptr<VideoWriter> video_;
     uint64_t seed_ = 0;

@@ -1,5 +1,5 @@
-// The desktop launcher: makes the engine context, the SDL window or headless frame, feeds mouse and
-// keys in as touches and the back key, drives the frame loop and writes the requested frames.
+// The desktop launcher: makes the engine context, the platform's window or headless surface, feeds the
+// window's events in (mouse as touches, keys), drives the frame loop and writes the requested frames.
 // Depends on: the engine, desktop/LauncherOptions.
 #pragma once
 
@@ -12,7 +12,7 @@ class Application;
 
 namespace marevelle::desktop {
 
-// Makes the game's application object (null when there is no game yet: the demo scene runs).
+// Makes the game's application object.
 using ApplicationFactory = engine::Application* (*)();
 
 // Runs until the time or frame limit, the window closes, or the application gives up; the exit code.

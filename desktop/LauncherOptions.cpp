@@ -77,8 +77,6 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
             options.software = true;
         } else if (name == "--autoplay") {
             options.autoplay = true;
-        } else if (name == "--demo") {
-            options.demo = true;
         } else if (name == "--java-shell") {
             options.javaShell = true;
         } else if (name.starts_with("--java-shell=")) {
@@ -209,8 +207,7 @@ std::string launcherUsage() {
            "  --at N             with --scene birth-care: start at task N (1 to 12), the tasks before it\n"
            "                     done by touch\n"
            "  --software         draw with SDL's software renderer (headless)\n"
-           "  --java-shell[=CP]  start a Java VM with the desktop shell (or the classes on CP)\n"
-           "  --demo             show the engine's demo scene instead of the game\n";
+           "  --java-shell[=CP]  start a Java VM with the desktop shell (or the classes on CP)\n";
 }
 
 }  // namespace marevelle::desktop

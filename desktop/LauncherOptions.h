@@ -21,7 +21,6 @@ struct LauncherOptions {
     bool noDraw = false;         // headless, drawing only the frames that are saved
     bool frameStats = false;     // log a summary of the engine's time per frame at the end
     bool software = false;       // force SDL's software renderer (headless)
-    bool demo = false;           // show the built-in demo scene instead of the game
     bool autoplay = false;       // the game plays itself (desktop/Autoplay.h)
     uint64_t monkeyEvents = 0;   // random input over every scene (desktop/Monkey.h); 0: none
     bool javaShell = false;      // start a Java VM with the desktop shell classes

@@ -15,7 +15,7 @@ namespace marevelle::desktop {
 namespace {
 
 // The Java shell's callbacks (the JNI bridge's native methods); ScaleMyView takes a text.
-std::vector<engine::testing::Monkey::ShellCall> shellCalls() {
+std::vector<Monkey::ShellCall> shellCalls() {
     return {{"ScaleMyView", true}, {"isAdColonyAdAvailable"}, {"AdColonyVideoShown"}, {"saveShareCallback"}};
 }
 
@@ -118,7 +118,7 @@ void MonkeyRun::beforeFrame() {
 std::optional<std::string> MonkeyRun::endTurn() {
     deliver(monkey_.letGo());
     ++storeChecks_;
-    if (auto fault = engine::testing::storeReadBackFault(context_)) return fault;
+    if (auto fault = storeReadBackFault(context_)) return fault;
     if (monkey_.events() >= budget_) {
         finished_ = true;
         return std::nullopt;

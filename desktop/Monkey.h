@@ -1,4 +1,4 @@
-// The monkey over the whole game: the harness's random input (engine/harness/Monkey.h) spread over
+// The monkey over the whole game: the random input of desktop/MonkeyInput.h spread over
 // every scene. It plays the story with the autoplay's touches into each scene in turn (the back key
 // first when the scene wanted lies behind), then lets the monkey loose there until the scene changes
 // or the scene's share of the events is spent, round after round until every event is made. After
@@ -15,7 +15,7 @@
 #include <string>
 
 #include "Autoplay.h"
-#include "engine/harness/Monkey.h"
+#include "MonkeyInput.h"
 
 namespace marevelle::desktop {
 
@@ -49,8 +49,8 @@ private:
     Sink sink_;
     uint64_t budget_;
     uint64_t turnBudget_;
-    engine::testing::Monkey monkey_;
-    engine::testing::MonkeyWatch watch_;
+    Monkey monkey_;
+    MonkeyWatch watch_;
     std::optional<Autoplay> autoplay_;  // while steering
     size_t traceCursor_ = 0;
     std::string scene_;

@@ -4,7 +4,8 @@
 #   core      the building blocks, the logs and the context's face (it names every service)
 #   services  what the scene graph runs on: files, timers, the store, sound
 #   scene     the scene graph, its actions and its input
-#   stage     what shows the scenes: the scene manager, the renderer, the platform
+#   stage     what shows the scenes: the scene manager, the renderer, the platform (whose SDL code is a
+#             library of its own, engine_platform)
 #   skeleton  the skeletal-animation runtime
 #   engine    the context's maker (the one place that builds every service) and the umbrella target
 #   harness   the deterministic test harness

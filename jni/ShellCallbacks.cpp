@@ -1,10 +1,12 @@
-// Depends on: jni.h; the bridge, the Java shell access; the engine log.
+// Depends on: jni.h; the bridge, the Java shell access, the platform glue; the engine context and log.
 #include "ShellCallbacks.h"
 
 #include <string>
 
 #include "JavaShell.h"
+#include "PhoneGame.h"
 #include "demoClass.h"
+#include "engine/context/Context.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -26,9 +28,21 @@ ShellCallbackObserver& observer() {
     return instance;
 }
 
-void fromShell(const std::string& name, const std::string& argument) {
+void observeAndDeliver(const std::string& name, const std::string& argument) {
     if (observer()) observer()(name, argument);
     DeliverShellCallback(name, argument);
+}
+
+// On a phone the callbacks act on the game on its render thread (one made on another thread waits for
+// the next frame); with no game at all there is nothing to act on.
+void fromShell(const std::string& name, const std::string& argument) {
+    if (phone::running()) {
+        phone::onRenderThread(name.c_str(), [name, argument] { observeAndDeliver(name, argument); });
+    } else if (!engine::Context::currentOrNull()) {
+        engine::log("java shell: the callback %s arrived with no game running; dropped", name.c_str());
+    } else {
+        observeAndDeliver(name, argument);
+    }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "BirthCarePlay.h"
 #include "GameBench.h"
 #include "engine/director/SceneManager.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/Renderer.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::unique_ptr<birthcare_test::Play> drawnPlay() {
     engine::testing::Harness::Options options;
     options.drawing = true;
     auto play = std::make_unique<birthcare_test::Play>(options);
-    play->harness.engine().sceneManager().setRenderBackend(engine::SdlRenderer::create({}));
+    play->harness.engine().sceneManager().setRenderBackend(engine::Renderer::create({}));
     return play;
 }
 

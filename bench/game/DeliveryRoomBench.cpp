@@ -10,14 +10,14 @@
 #include "Phase3_OperationRoomView.h"
 #include "engine/director/SceneManager.h"
 #include "engine/harness/Harness.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/Renderer.h"
 
 namespace {
 
 struct DrawnHarness {
     DrawnHarness() : harness(options()) {
         harness.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
-        harness.engine().sceneManager().setRenderBackend(engine::SdlRenderer::create({}));
+        harness.engine().sceneManager().setRenderBackend(engine::Renderer::create({}));
         scaleX = 0.82f;
     }
     static engine::testing::Harness::Options options() {

@@ -6,7 +6,7 @@
 #include "engine/director/SceneManager.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/Renderer.h"
 
 namespace gamebench {
 
@@ -20,7 +20,7 @@ std::unique_ptr<engine::testing::Harness> makeGameHarness() {
 }
 
 LaunchedGame::LaunchedGame() : harness_(makeGameHarness()) {
-    auto renderer = engine::SdlRenderer::create(engine::SdlRenderer::Options{});
+    auto renderer = engine::Renderer::create(engine::Renderer::Options{});
     if (!renderer) return;
     renderer_ = renderer.get();
     scenes().setRenderBackend(std::move(renderer));

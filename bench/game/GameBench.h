@@ -17,7 +17,7 @@ namespace engine {
 class Application;
 class Scene;
 class SceneManager;
-class SdlRenderer;
+class Renderer;
 }  // namespace engine
 
 namespace gamebench {
@@ -56,7 +56,7 @@ public:
 
 private:
     std::unique_ptr<engine::testing::Harness> harness_;
-    engine::SdlRenderer* renderer_ = nullptr;  // owned by the scene manager
+    engine::Renderer* renderer_ = nullptr;  // owned by the scene manager
     std::unique_ptr<engine::Application> app_;
 };
 

@@ -16,7 +16,7 @@
 #include "MarevelleMain.h"
 #include "engine/director/Application.h"
 #include "engine/director/SceneManager.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/Renderer.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ void BM_StartUpSteps(benchmark::State& state) {
         auto harness = gamebench::makeGameHarness();
         state.ResumeTiming();
         engine::SceneManager& scenes = harness->engine().sceneManager();
-        engine::SdlRenderer* backend = nullptr;
+        engine::Renderer* backend = nullptr;
         renderer.add(engine::millisecondsOf([&] {
-            auto made = engine::SdlRenderer::create(engine::SdlRenderer::Options{});
+            auto made = engine::Renderer::create(engine::Renderer::Options{});
             backend = made.get();
             scenes.setRenderBackend(std::move(made));
         }));

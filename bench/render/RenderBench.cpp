@@ -13,8 +13,6 @@
 //                     both), the same ratio of main-thread CPU, and draw calls per frame
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <time.h>
 
 #include <chrono>
@@ -25,6 +23,8 @@
 #include "RenderTestScene.h"
 #include "engine/director/SceneManager.h"
 #include "engine/harness/Harness.h"
+#include "engine/platform/SdlRenderer.h"
+#include "engine/platform/bench/BareSdlFrame.h"
 #include "engine/render/Render.h"
 #include "engine/scene/Layer.h"
 
@@ -138,13 +138,6 @@ void FullFrame(benchmark::State& state) {
 }
 BENCHMARK(FullFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// The same triangles, converted once to SDL's vertex type in pixels, one SDL_RenderGeometry per batch.
-struct BareBatch {
-    SDL_Texture* texture;
-    engine::BlendFunc blend;
-    std::vector<SDL_Vertex> vertices;
-};
-
 // CPU seconds the calling thread has used.
 double threadCpuSeconds() {
     timespec now{};
@@ -152,36 +145,17 @@ double threadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-std::vector<BareBatch> bareBatches(BenchScene& bench) {
+// The same triangles handed straight to SDL.
+std::unique_ptr<engine::bench::BareSdlFrame> bareFrame(BenchScene& bench) {
     engine::DrawList list;
     bench.build(list);
-    bench.renderer->drawFrame(list, {1024, 768});  // uploads the textures
-    std::vector<BareBatch> batches;
-    for (const engine::DrawBatch& batch : list.batches()) {
-        BareBatch bare{bench.renderer->gpuTexture(batch.texture), batch.blend, {}};
-        for (uint32_t i = 0; i < batch.indexCount; ++i) {
-            const engine::Vertex& v = list.vertices()[list.indices()[batch.firstIndex + i]];
-            bare.vertices.push_back({{v.position.x, 768 - v.position.y},
-                                     {v.color.r, v.color.g, v.color.b, v.color.a},
-                                     {v.uv.x, v.uv.y}});
-        }
-        batches.push_back(std::move(bare));
-    }
-    return batches;
+    return std::make_unique<engine::bench::BareSdlFrame>(*bench.renderer, list, engine::Size(1024, 768));
 }
 
 // Each returns the main thread's CPU seconds up to the GPU wait.
-double drawBare(BenchScene& bench, const std::vector<BareBatch>& batches) {
+double drawBare(BenchScene& bench, engine::bench::BareSdlFrame& bare) {
     const double begin = threadCpuSeconds();
-    SDL_Renderer* sdl = bench.renderer->sdlRenderer();
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    for (const BareBatch& batch : batches) {
-        bench.renderer->applyBlend(batch.texture, batch.blend);
-        SDL_RenderGeometry(sdl, batch.texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
-                           nullptr, 0);
-    }
-    SDL_RenderFlush(sdl);
+    bare.submit();
     const double cpu = threadCpuSeconds() - begin;
     bench.renderer->finish();
     return cpu;
@@ -202,10 +176,10 @@ void reportMainCpu(benchmark::State& state, double cpuSeconds) {
 
 void BareMinimum(benchmark::State& state) {
     BenchScene& bench = benchScene();
-    const std::vector<BareBatch> batches = bareBatches(bench);
+    const auto bare = bareFrame(bench);
     double cpu = 0;
-    for (auto _ : state) cpu += drawBare(bench, batches);
-    state.counters["draw_calls"] = static_cast<double>(batches.size());
+    for (auto _ : state) cpu += drawBare(bench, *bare);
+    state.counters["draw_calls"] = static_cast<double>(bare->batchCount());
     reportMainCpu(state, cpu);
 }
 BENCHMARK(BareMinimum)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
@@ -220,7 +194,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     // The ratio, from alternating rounds so that both see the same machine load.
     BenchScene& bench = benchScene();
-    const std::vector<BareBatch> batches = bareBatches(bench);
+    const auto bareFrames = bareFrame(bench);
     engine::DrawList list;
     using Clock = std::chrono::steady_clock;
     Clock::duration full{}, bare{};
@@ -231,7 +205,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < kFrames; ++i) fullCpu += drawFull(bench, list);
         full += Clock::now() - start;
         start = Clock::now();
-        for (int i = 0; i < kFrames; ++i) bareCpu += drawBare(bench, batches);
+        for (int i = 0; i < kFrames; ++i) bareCpu += drawBare(bench, *bareFrames);
         bare += Clock::now() - start;
     }
     const double frames = kRounds * kFrames;

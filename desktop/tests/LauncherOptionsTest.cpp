@@ -8,14 +8,15 @@ namespace {
 
 TEST(LauncherOptions, ReadsEveryOption) {
     std::string error;
-    const auto options = parseLauncherOptions(
-        {"--headless",    "--seconds",  "2.5",        "--frames",    "90",         "--screenshot",
-         "a.png",         "--shots",    "dir",        "--every",     "0.5",        "--data-dir",
-         "data",          "--assets",   "pkg",        "--seed",      "7",          "--size",
-         "1280x800",      "--lang",     "fr",         "--audio-out", "mix.wav",    "--trace",
-         "t.txt",         "--software", "--demo",     "--record",    "run.replay", "--autoplay",
-         "--frame-stats", "--scene",    "birth-care", "--at",        "5"},
-        &error);
+    const auto options =
+        parseLauncherOptions({"--headless",   "--seconds",   "2.5",        "--frames",   "90",
+                              "--screenshot", "a.png",       "--shots",    "dir",        "--every",
+                              "0.5",          "--data-dir",  "data",       "--assets",   "pkg",
+                              "--seed",       "7",           "--size",     "1280x800",   "--lang",
+                              "fr",           "--audio-out", "mix.wav",    "--trace",    "t.txt",
+                              "--software",   "--record",    "run.replay", "--autoplay", "--frame-stats",
+                              "--scene",      "birth-care",  "--at",       "5"},
+                             &error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->seconds, 2.5);
@@ -32,7 +33,6 @@ TEST(LauncherOptions, ReadsEveryOption) {
     EXPECT_EQ(options->audioOut, "mix.wav");
     EXPECT_EQ(options->traceFile, "t.txt");
     EXPECT_TRUE(options->software);
-    EXPECT_TRUE(options->demo);
     EXPECT_EQ(options->recordFile, "run.replay");
     EXPECT_TRUE(options->autoplay);
     EXPECT_TRUE(options->frameStats);

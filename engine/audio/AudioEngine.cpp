@@ -1,4 +1,4 @@
-// Depends on: audio/AudioEngine, audio/Mp3Decoder, audio/SdlAudioDevice, audio/WavWriter, files, log,
+// Depends on: audio/AudioEngine, audio/Mp3Decoder, audio/WavWriter, files, log,
 // context (trace).
 #include "engine/audio/AudioEngine.h"
 
@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "engine/audio/Mp3Decoder.h"
-#include "engine/audio/SdlAudioDevice.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/context/Context.h"
 #include "engine/files/FileUtils.h"
@@ -429,7 +428,10 @@ void AudioEngine::advanceFrames(size_t frames) {
 
 bool AudioEngine::openDevice() {
     if (device_) return true;
-    auto device = SdlAudioDevice::open(sampleRate_, [this](std::span<float> out) { pullFromDevice(out); });
+    if (!openDeviceAt_) logError("audio: this platform has no audio output");
+    auto device = openDeviceAt_
+                      ? openDeviceAt_(sampleRate_, [this](std::span<float> out) { pullFromDevice(out); })
+                      : nullptr;
     if (!device) {
         logError("audio: no audio output; the mix goes on by the frame clock");
         return false;

@@ -2,7 +2,7 @@
 // stereo frames at one output rate.
 // Two clocks drive the mix. Headless (the default, and every test): advance(seconds) mixes exactly that
 // much audio, so with the frame clock (1/60 s a frame) which sound plays when is exact and repeatable.
-// With openDevice() the SDL audio device pulls the mix in real time instead, and advance() only hands
+// With openDevice() the platform's audio device pulls the mix in real time instead, and advance() only hands
 // the device's events (effects that ended) to the main thread. Either way the mix can be captured in
 // memory (tests) or written to a WAV file (the launcher's --audio-out).
 // Effect ids are non-zero, unique for the process and never reused. A missing or undecodable file
@@ -10,7 +10,7 @@
 // Events go to the context's trace: "effect start", "effect stop", "effects pause"/"effects resume",
 // "music start", "music pause", "music resume", "music stop", "volume effects", "volume music".
 // All functions are for the main thread.
-// Depends on: audio/Mixer, files/FileUtils, log, the engine context (trace), libmpg123, SDL2.
+// Depends on: audio/Mixer, audio/AudioDevice, files/FileUtils, log, the engine context (trace), libmpg123.
 #pragma once
 
 #include <memory>
@@ -20,13 +20,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/Mixer.h"
 
 namespace engine {
 
 class FileUtils;
 class Mp3Stream;
-class SdlAudioDevice;
 class WavWriter;
 
 struct AudioOptions {
@@ -86,7 +86,10 @@ public:
     void advance(double seconds);
     // Headless: mixes exactly this many frames. With a device: like advance().
     void advanceFrames(size_t frames);
-    // Opens the SDL audio device (the window); false (logged) when there is none, and it stays headless.
+    // How openDevice() opens the platform's output (the context's maker sets the platform's).
+    void setDeviceOpener(AudioDevice::Opener opener) { openDeviceAt_ = std::move(opener); }
+    // Opens the platform's audio device (the window); false (logged) when there is none, and it stays
+    // headless.
     bool openDevice();
     // Back to headless; the sounds go on where they are.
     void closeDevice();
@@ -152,7 +155,8 @@ private:
     std::vector<float> forWav_;
 
     // Last: closed first, so the audio thread stops before the rest goes.
-    std::unique_ptr<SdlAudioDevice> device_;
+    AudioDevice::Opener openDeviceAt_;
+    std::unique_ptr<AudioDevice> device_;
 };
 
 }  // namespace engine

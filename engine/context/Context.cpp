@@ -8,6 +8,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/SdlAudioDevice.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Texture.h"
 #include "engine/scheduler/Scheduler.h"
@@ -31,6 +32,7 @@ Context::Context() {
     imageDecoder_ = std::make_unique<ImageDecoder>();
     textures_ = std::make_unique<TextureCache>();
     audio_ = std::make_unique<AudioEngine>(*files_);
+    audio_->setDeviceOpener(&SdlAudioDevice::open);
     skeletonDataCache_ = std::make_unique<SkeletonDataCache>();
 }
 

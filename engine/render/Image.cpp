@@ -1,23 +1,16 @@
-// Depends on: SDL2, SDL2_image.
+// Depends on: platform/PictureCodec (the decoding and PNG encoding).
 #include "engine/render/Image.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+
+#include "engine/platform/PictureCodec.h"
 
 namespace engine {
 
 namespace {
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 size_t byteCount(int width, int height) {
     return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
 }
@@ -84,8 +77,6 @@ Image Image::premultiplied() const {
 
 namespace {
 
-enum class PictureFormat { Png, Gif, Jpeg, Tiff };
-
 std::optional<PictureFormat> formatOf(std::span<const uint8_t> bytes) {
     constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     auto startsWith = [&](const void* prefix, size_t size) {
@@ -96,21 +87,6 @@ std::optional<PictureFormat> formatOf(std::span<const uint8_t> bytes) {
     if (startsWith("\xff\xd8", 2)) return PictureFormat::Jpeg;
     if (startsWith("II*\0", 4) || startsWith("MM\0*", 4)) return PictureFormat::Tiff;
     return std::nullopt;
-}
-
-// SDL_image's name of the format.
-const char* sdlTypeOf(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::Png:
-            return "PNG";
-        case PictureFormat::Gif:
-            return "GIF";
-        case PictureFormat::Jpeg:
-            return "JPG";
-        case PictureFormat::Tiff:
-            return "TIF";
-    }
-    return "";
 }
 
 int clampedSide(uint64_t side) {
@@ -231,9 +207,10 @@ std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string* er
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    auto tooLarge = [&](int width, int height) {
-        return fail(std::to_string(width) + " x " + std::to_string(height) + " pixels, larger than the " +
-                    std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + " limit");
+    auto tooLarge = [](int width, int height) -> std::string {
+        if (width <= kMaxImageSide && height <= kMaxImageSide) return {};
+        return std::to_string(width) + " x " + std::to_string(height) + " pixels, larger than the " +
+               std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + " limit";
     };
     if (bytes.empty()) return fail("no bytes");
     // Only formats whose size is read here first: another decoder would take memory for whatever size
@@ -241,9 +218,9 @@ std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string* er
     const std::optional<PictureFormat> format = formatOf(bytes);
     if (!format) return fail("not a PNG, JPEG, GIF or TIFF picture");
     const auto size = readImageSize(bytes);
-    if (!size) return fail(std::string("a ") + sdlTypeOf(*format) + " picture whose header gives no size");
-    if (size->first > kMaxImageSide || size->second > kMaxImageSide)
-        return tooLarge(size->first, size->second);
+    if (!size)
+        return fail(std::string("a ") + pictureFormatName(*format) + " picture whose header gives no size");
+    if (std::string reason = tooLarge(size->first, size->second); !reason.empty()) return fail(reason);
     // The GIF decoder frees memory it never allocated on some damaged files (found by the picture
     // fuzzer); the game ships no GIF.
     if (*format == PictureFormat::Gif) return fail("GIF pictures are not decoded");
@@ -251,21 +228,8 @@ std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string* er
     if (*format == PictureFormat::Jpeg) return fail("JPEG pictures are not decoded");
     if (*format == PictureFormat::Png && !pngChunksComplete(bytes))
         return fail("a PNG cut short (no whole IEND)");
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!stream) return fail(SDL_GetError());
-    SurfacePtr loaded(IMG_LoadTyped_RW(stream, 1, sdlTypeOf(*format)));
-    if (!loaded) return fail("not a picture SDL_image can decode");
-    if (loaded->w > kMaxImageSide || loaded->h > kMaxImageSide) return tooLarge(loaded->w, loaded->h);
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba || rgba->w <= 0 || rgba->h <= 0) return fail("cannot convert it to RGBA");
-    Image image = Image::blank(rgba->w, rgba->h);
-    if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
-    const size_t row = static_cast<size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y) {
-        std::memcpy(&image.pixels[y * row], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
-    }
-    if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
-    return image;
+    // The decoded size is checked again: a TIFF's first directory need not be the picture decoded.
+    return decodePicture(bytes, *format, tooLarge, error);
 }
 
 bool savePng(const Image& image, const std::string& path, bool withAlpha, std::string* error) {
@@ -274,33 +238,8 @@ bool savePng(const Image& image, const std::string& path, bool withAlpha, std::s
         return false;
     };
     if (image.empty()) return fail("empty picture");
-    const int bytesPerPixel = withAlpha ? 4 : 3;
-    SurfacePtr surface(
-        SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, bytesPerPixel * 8,
-                                       withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24));
-    if (!surface) return fail(SDL_GetError());
-    for (int y = 0; y < image.height; ++y) {
-        auto* out = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
-        const uint8_t* in = &image.pixels[static_cast<size_t>(y) * image.width * 4];
-        for (int x = 0; x < image.width; ++x) {
-            for (int c = 0; c < bytesPerPixel; ++c) out[x * bytesPerPixel + c] = in[x * 4 + c];
-        }
-    }
-    // Encoded in memory and written here, since SDL's file stream drops the errors of its last write.
     std::string encoded;
-    SDL_RWops* sink = SDL_AllocRW();
-    if (!sink) return fail(SDL_GetError());
-    sink->hidden.unknown.data1 = &encoded;
-    sink->write = [](SDL_RWops* stream, const void* data, size_t size, size_t count) -> size_t {
-        static_cast<std::string*>(stream->hidden.unknown.data1)
-            ->append(static_cast<const char*>(data), size * count);
-        return count;
-    };
-    sink->close = [](SDL_RWops* stream) {
-        SDL_FreeRW(stream);
-        return 0;
-    };
-    if (IMG_SavePNG_RW(surface.get(), sink, 1) != 0) return fail(SDL_GetError());
+    if (!encodePng(image, withAlpha, &encoded, error)) return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return fail(std::strerror(errno));
     const bool written = std::fwrite(encoded.data(), 1, encoded.size(), file) == encoded.size();

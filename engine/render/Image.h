@@ -1,5 +1,5 @@
-// CPU pictures: straight-alpha RGBA, rows top to bottom. Decoding and PNG saving go through SDL2_image,
-// which needs no video device, so pictures load in headless tests with drawing off.
+// CPU pictures: straight-alpha RGBA, rows top to bottom. Headers are read and checked here; decoding
+// and PNG encoding go through the platform's picture codec (platform/PictureCodec).
 // Depends on: base/Math.
 #pragma once
 

@@ -1,10 +1,9 @@
-// Depends on: render/Image, SDL2 (its per-thread memory), SDL2_image (set up here before any worker).
+// Depends on: render/Image, platform/PictureCodec (set up here before any worker, its per-thread memory).
 #include "engine/render/ImageDecoder.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
+
+#include "engine/platform/PictureCodec.h"
 
 namespace engine {
 
@@ -49,8 +48,8 @@ int ImageDecoder::defaultWorkerCount() {
 
 ImageDecoder::ImageDecoder(int workers) {
     if (workers <= 0) return;
-    // SDL_image sets up its PNG and JPEG loaders on first use without a lock: done here, once.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // The decoders may set themselves up on first use without a lock: done here, once.
+    preparePictureDecoders();
     for (int i = 0; i < workers; ++i)
         workers_.emplace_back([this](const std::stop_token& stop) { work(stop); });
 }
@@ -76,9 +75,9 @@ std::shared_ptr<PendingImage> ImageDecoder::decode(std::string bytes, int width,
 }
 
 void ImageDecoder::work(const std::stop_token& stop) {
-    // SDL keeps a failed decode's message in thread-local memory that only this frees at our exit.
-    struct SdlThreadCleanup {
-        ~SdlThreadCleanup() { SDL_TLSCleanup(); }
+    // A failed decode's message may sit in thread-local memory that only this frees at our exit.
+    struct DecoderThreadCleanup {
+        ~DecoderThreadCleanup() { releasePictureDecoderThread(); }
     } cleanup;
     for (;;) {
         std::shared_ptr<PendingImage> next;

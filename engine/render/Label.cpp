@@ -1,58 +1,22 @@
-// Depends on: render/Sprite, render/Image, SDL2_ttf, fontconfig, files, log.
+// Depends on: render/Sprite, render/Image, platform/FontFace, files, log.
 #include "engine/render/Label.h"
-#include "engine/files/FileUtils.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/context/Context.h"
+#include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
 #include "engine/render/Create.h"
 
 namespace engine {
 
-struct Label::Font {
-    std::string bytes;  // SDL_ttf reads the face from this memory for the font's whole life
-    TTF_Font* font = nullptr;
-    bool ttfInitialised = false;
-    ~Font() {
-        if (font) TTF_CloseFont(font);
-        if (ttfInitialised) TTF_Quit();
-    }
-};
-
 namespace {
 
-const char* const kFallbackFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                      "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
-
-bool fileReadable(const std::string& path) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) return false;
-    SDL_RWclose(file);
-    return true;
-}
-
-std::unique_ptr<Label::Font> openFont(const std::string& path, float size) {
-    auto font = std::make_unique<Label::Font>();
-    if (TTF_Init() != 0) {
-        logError("label: SDL_ttf cannot start: %s", TTF_GetError());
-        return nullptr;
-    }
-    font->ttfInitialised = true;
+std::unique_ptr<FontFace> openFont(const std::string& path, float size) {
     std::optional<std::string> bytes = context().files().readFile(path);
     if (!bytes) return nullptr;
-    font->bytes = std::move(*bytes);
-    SDL_RWops* stream = SDL_RWFromConstMem(font->bytes.data(), static_cast<int>(font->bytes.size()));
-    const int points = std::max(1, static_cast<int>(std::lround(size)));
-    font->font = stream ? TTF_OpenFontRW(stream, 1, points) : nullptr;
-    if (!font->font) return nullptr;
-    return font;
+    return FontFace::open(std::move(*bytes), size);
 }
 
 Color4B modulate(Color4B a, Color4B b) {
@@ -61,31 +25,6 @@ Color4B modulate(Color4B a, Color4B b) {
 }
 
 }  // namespace
-
-std::string findSystemFontFile(const std::string& name) {
-    std::string found;
-    if (FcInit()) {
-        FcPattern* pattern =
-            FcNameParse(reinterpret_cast<const FcChar8*>(name.empty() ? "sans" : name.c_str()));
-        if (pattern) {
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
-            FcResult result = FcResultNoMatch;
-            FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-            FcChar8* file = nullptr;
-            if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-                found = reinterpret_cast<const char*>(file);
-            }
-            if (match) FcPatternDestroy(match);
-            FcPatternDestroy(pattern);
-        }
-    }
-    if (!found.empty() && fileReadable(found)) return found;
-    for (const char* fallback : kFallbackFonts) {
-        if (fileReadable(fallback)) return fallback;
-    }
-    return {};
-}
 
 Label::Label() = default;
 Label::~Label() = default;
@@ -150,26 +89,14 @@ void Label::render() {
     Image textImage;
     int lineHeight = 0;
     if (font_) {
-        lineHeight = TTF_FontLineSkip(font_->font);
+        lineHeight = font_->lineSkip();
         if (!text_.empty()) {
-            TTF_SetFontWrappedAlign(font_->font, hAlign_ == TextHAlignment::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                                 : hAlign_ == TextHAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                                    : TTF_WRAPPED_ALIGN_LEFT);
-            const Uint32 wrap = dimensions_.width > 0 ? static_cast<Uint32>(dimensions_.width) : 0;
-            SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font_->font, text_.c_str(),
-                                                                   SDL_Color{255, 255, 255, 255}, wrap);
-            SDL_Surface* rgba =
-                rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-            if (rgba) {
-                textImage = Image::blank(rgba->w, rgba->h);
-                for (int y = 0; y < rgba->h; ++y) {
-                    std::memcpy(&textImage.pixels[static_cast<size_t>(y) * rgba->w * 4],
-                                static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                                static_cast<size_t>(rgba->w) * 4);
-                }
-            }
-            if (rgba) SDL_FreeSurface(rgba);
-            if (rendered) SDL_FreeSurface(rendered);
+            const FontFace::Align align = hAlign_ == TextHAlignment::Center  ? FontFace::Align::Center
+                                          : hAlign_ == TextHAlignment::Right ? FontFace::Align::Right
+                                                                             : FontFace::Align::Left;
+            // The width in whole pixels, as the wrap always took it.
+            const int wrap = dimensions_.width > 0 ? static_cast<int>(dimensions_.width) : 0;
+            textImage = font_->render(text_, align, wrap);
         }
     }
     // The box: the text's own size unless fixed by the dimensions.

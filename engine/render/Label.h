@@ -1,12 +1,13 @@
-// Text labels: a TrueType font file at a size (SDL2_ttf), or a "system font" found by name through
-// fontconfig (with DejaVu Sans as the last resort). The text is drawn white into the label's own
-// texture and coloured at draw time by the text colour x the node's colour x opacity.
-// Depends on: render/Sprite, SDL2_ttf, fontconfig.
+// Text labels: a TrueType font file at a size, or a "system font" found by name among the installed
+// fonts (platform/FontFace). The text is drawn white into the label's own texture and coloured at draw
+// time by the text colour x the node's colour x opacity.
+// Depends on: render/Sprite, platform/FontFace.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "engine/platform/FontFace.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -45,8 +46,6 @@ public:
 
     void draw(DrawList& list, const AffineTransform& nodeToWorld) override;
 
-    struct Font;
-
 protected:
     Label();
     ~Label() override;
@@ -56,7 +55,7 @@ private:
                       float fontSize, Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign);
     void render();
 
-    std::unique_ptr<Font> font_;
+    std::unique_ptr<FontFace> font_;
     std::string text_;
     std::string fontPath_;
     float fontSize_ = 12;
@@ -66,8 +65,5 @@ private:
     Color4B textColor_{255, 255, 255, 255};
     RefPtr<Texture> textTexture_;
 };
-
-// The font file fontconfig picks for a family name (or DejaVu Sans), empty when there is none.
-std::string findSystemFontFile(const std::string& name);
 
 }  // namespace engine

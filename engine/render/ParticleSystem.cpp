@@ -14,8 +14,8 @@
 
 #include "engine/context/Context.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Renderer.h"
 #include "engine/render/Create.h"
-#include "engine/render/SdlRenderer.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-// Depends on: render/SdlRenderer, render/Image, director/SceneManager, files, log.
+// Depends on: platform/Renderer, render/Image, director/SceneManager, files, log.
 #include "engine/render/RenderTarget.h"
 #include "engine/files/FileUtils.h"
 
 #include "engine/context/Context.h"
 #include "engine/director/SceneManager.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Renderer.h"
 #include "engine/render/Create.h"
-#include "engine/render/SdlRenderer.h"
 
 namespace engine {
 
@@ -57,15 +57,15 @@ bool RenderTarget::end() {
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     const Size design{w, h};
     std::optional<Image> rendered;
-    auto* backend = dynamic_cast<SdlRenderer*>(context().sceneManager().renderBackend());
+    auto* backend = dynamic_cast<Renderer*>(context().sceneManager().renderBackend());
     if (backend) {
         rendered = backend->renderToImage(list_, design, width_, height_, clear_);
     } else {
-        SdlRenderer::Options options;
-        options.mode = SdlRenderer::Mode::Software;
+        Renderer::Options options;
+        options.mode = Renderer::Mode::Software;
         options.width = width_;
         options.height = height_;
-        if (auto software = SdlRenderer::create(options)) {
+        if (auto software = Renderer::create(options)) {
             rendered = software->renderToImage(list_, design, width_, height_, clear_);
         }
     }

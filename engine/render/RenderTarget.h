@@ -1,8 +1,8 @@
 // Off-screen render targets: draw a node tree into a picture instead of the frame, read it back
 // upright and save it as PNG in the writable directory. Works with or without a window: with the
-// scene manager's SDL backend it draws on the GPU, without one on SDL's software renderer.
+// scene manager's renderer it draws on the GPU, without one on the platform's software renderer.
 // The target is also a sprite that shows the last capture.
-// Depends on: render/Sprite, render/SdlRenderer, scene/DrawList, files (writable path).
+// Depends on: render/Sprite, platform/Renderer, scene/DrawList, files (writable path).
 #pragma once
 
 #include <string>

@@ -13,7 +13,7 @@ class HeadlessFrame {
 public:
     HeadlessFrame() : harness_(drawing()) {
         harness_.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
-        auto renderer = engine::SdlRenderer::create({});
+        auto renderer = engine::Renderer::create({});
         backend_ = renderer.get();
         if (renderer) harness_.engine().sceneManager().setRenderBackend(std::move(renderer));
     }
@@ -45,5 +45,5 @@ private:
     }
 
     engine::testing::Harness harness_;
-    engine::SdlRenderer* backend_ = nullptr;
+    engine::Renderer* backend_ = nullptr;
 };

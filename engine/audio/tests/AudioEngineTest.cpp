@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/context/Context.h"
 #include "engine/files/FileUtils.h"
+#include "engine/platform/SdlAudioDevice.h"
 
 namespace {
 
@@ -407,6 +409,7 @@ TEST_F(AudioEngineTest, WavOutputHoldsTheMixAsSixteenBitStereo) {
 TEST_F(AudioEngineTest, DeviceModePullsTheMixAndReportsEndsOnTheMainThread) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::AudioEngine audio(context_.files());
+    audio.setDeviceOpener(&engine::SdlAudioDevice::open);
     audio.setCapture(true);
     ASSERT_TRUE(audio.openDevice());
     const unsigned id = audio.playEffect(kBeep);
@@ -420,6 +423,40 @@ TEST_F(AudioEngineTest, DeviceModePullsTheMixAndReportsEndsOnTheMainThread) {
     EXPECT_EQ(context_.trace().count("effect stop id=" + std::to_string(id) + " by=end"), 1u);
     audio.closeDevice();
     EXPECT_GE(audio.capturedSamples().size(), static_cast<size_t>(kRate / 4) * 2);
+}
+
+// The engine opens whatever output the platform hands it; without one it stays on the frame clock.
+TEST_F(AudioEngineTest, TheDeviceIsThePlatformsAndWithoutOneTheMixStaysHeadless) {
+    struct PulledByTheTest : engine::AudioDevice {
+        Pull pull;
+    };
+    engine::AudioEngine audio(context_.files());
+    EXPECT_FALSE(audio.openDevice());
+    EXPECT_TRUE(context_.log().contains("audio: this platform has no audio output"));
+    EXPECT_FALSE(audio.hasDevice());
+
+    int openedAt = 0;
+    PulledByTheTest* device = nullptr;
+    audio.setDeviceOpener([&](int rate, engine::AudioDevice::Pull pull) {
+        openedAt = rate;
+        auto made = std::make_unique<PulledByTheTest>();
+        made->pull = std::move(pull);
+        device = made.get();
+        return made;
+    });
+    ASSERT_TRUE(audio.openDevice());
+    EXPECT_EQ(openedAt, kRate);
+    audio.setCapture(true);
+    const unsigned id = audio.playEffect(kBeep);
+    Samples pulled(static_cast<size_t>(kRate) * 2);  // one second: the beep ends inside it
+    device->pull(pulled);
+    EXPECT_GT(rms(pulled, 0, 0.25), 0.01);
+    audio.advance(1.0 / kFramesPerSecond);
+    EXPECT_FALSE(audio.isEffectActive(id));
+    EXPECT_EQ(context_.trace().count("effect stop id=" + std::to_string(id) + " by=end"), 1u);
+    audio.closeDevice();
+    EXPECT_FALSE(audio.hasDevice());
+    EXPECT_EQ(audio.capturedSamples().size(), pulled.size());
 }
 
 }  // namespace

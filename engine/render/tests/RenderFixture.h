@@ -33,11 +33,11 @@ protected:
         assets_ = harness_.dataDirectory() + "/assets";
         std::filesystem::create_directories(assets_);
         harness_.engine().files().setSearchPaths({assets_});
-        SdlRenderer::Options backend;
-        backend.mode = SdlRenderer::Mode::Headless;
+        Renderer::Options backend;
+        backend.mode = Renderer::Mode::Headless;
         backend.width = static_cast<int>(frame.width);
         backend.height = static_cast<int>(frame.height);
-        auto renderer = SdlRenderer::create(backend);
+        auto renderer = Renderer::create(backend);
         renderer_ = renderer.get();
         harness_.engine().sceneManager().setRenderBackend(std::move(renderer));
     }
@@ -75,7 +75,7 @@ protected:
     }
 
     testing::Harness harness_;
-    SdlRenderer* renderer_ = nullptr;
+    Renderer* renderer_ = nullptr;
     std::string assets_;
     Image frame_;
 };

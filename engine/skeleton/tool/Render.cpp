@@ -1,4 +1,4 @@
-// Depends on: the engine context, render (SdlRenderer in software mode, PNG saving), skeleton runtime.
+// Depends on: the engine context, render (Renderer in software mode, PNG saving), skeleton runtime.
 #include "engine/skeleton/tool/Render.h"
 
 #include <algorithm>
@@ -7,8 +7,8 @@
 
 #include "engine/context/Context.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Renderer.h"
 #include "engine/render/Image.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/skeleton/SkeletonLoader.h"
 #include "engine/skeleton/SkeletonNode.h"
 
@@ -72,11 +72,11 @@ int render(const RenderRequest& request) {
     node->draw(list, toPicture);
     list.finish();
 
-    engine::SdlRenderer::Options options;
-    options.mode = engine::SdlRenderer::Mode::Software;
+    engine::Renderer::Options options;
+    options.mode = engine::Renderer::Mode::Software;
     options.width = width;
     options.height = height;
-    auto renderer = engine::SdlRenderer::create(options);
+    auto renderer = engine::Renderer::create(options);
     if (!renderer) return 1;
     const auto picture =
         renderer->renderToImage(list, engine::Size(static_cast<float>(width), static_cast<float>(height)),

@@ -15,7 +15,7 @@ namespace birthcare_test {
 class Frames {
 public:
     Frames() : play(drawing()) {
-        auto renderer = engine::SdlRenderer::create({});
+        auto renderer = engine::Renderer::create({});
         backend_ = renderer.get();
         if (renderer) play.harness.engine().sceneManager().setRenderBackend(std::move(renderer));
     }
@@ -46,7 +46,7 @@ private:
         return options;
     }
 
-    engine::SdlRenderer* backend_ = nullptr;
+    engine::Renderer* backend_ = nullptr;
 };
 
 // The frame tools' main: takes the output folder from the command line, starts the scene, saves its

@@ -19,12 +19,12 @@ int main(int argc, char** argv) {
     engine::testing::Harness::Options options;
     options.drawing = true;
     engine::testing::Harness harness(options);
-    auto renderer = engine::SdlRenderer::create({});
+    auto renderer = engine::Renderer::create({});
     if (!renderer) {
         std::fprintf(stderr, "no headless renderer\n");
         return 1;
     }
-    engine::SdlRenderer* backend = renderer.get();
+    engine::Renderer* backend = renderer.get();
     harness.engine().sceneManager().setRenderBackend(std::move(renderer));
 
     engine::Scene* scene = engine::Scene::create();

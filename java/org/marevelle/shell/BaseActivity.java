@@ -3,6 +3,7 @@ package org.marevelle.shell;
 /** The base activity: owns the full-screen (interstitial) advertisement. */
 public class BaseActivity {
     static void say(String what) {
+        ShellCalls.record();
         System.out.println("shell: " + what);
         System.out.flush();
     }

@@ -1,11 +1,48 @@
 package org.marevelle.shell;
 
-/** The main activity: cross-promotion controls, the banner and the language hand-off. */
+/**
+ * The main activity: the game's surface view and its lifecycle, cross-promotion controls, the banner
+ * and the language hand-off. The lifecycle calls come on the main (UI) thread; each reaches the game
+ * through the surface view's render thread.
+ */
 public class MainActivity extends BaseActivity {
     private static final MainActivity instance = new MainActivity();
+    private GameSurfaceView surfaceView;
 
     public static MainActivity getInstance() {
         return instance;
+    }
+
+    /** Loads the game's library and makes the surface view; the game itself starts with the surface. */
+    public void onCreate(String library, GameRenderer.Settings settings) {
+        System.loadLibrary(library);
+        surfaceView = new GameSurfaceView(new GameRenderer(settings));
+    }
+
+    public GameSurfaceView getSurfaceView() {
+        return surfaceView;
+    }
+
+    /** The window's surface is ready. */
+    public void onSurfaceReady() {
+        surfaceView.surfaceCreated();
+    }
+
+    /** True when the game's store was on disk before this returned. */
+    public boolean onPause() {
+        return surfaceView.onPause();
+    }
+
+    public void onResume() {
+        surfaceView.onResume();
+    }
+
+    public void onBackPressed() {
+        surfaceView.queueEvent(() -> surfaceView.getRenderer().onBackKey());
+    }
+
+    public void onDestroy() throws InterruptedException {
+        surfaceView.surfaceDestroyed();
     }
 
     public static MainActivity showMore() {

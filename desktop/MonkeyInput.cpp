@@ -1,5 +1,5 @@
-// Depends on: harness/Monkey, store (the store and its file format), files.
-#include "engine/harness/Monkey.h"
+// Depends on: desktop/MonkeyInput, store (the store and its file format), files.
+#include "MonkeyInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,9 @@
 #include "engine/store/StoreFile.h"
 #include "engine/store/StorePlist.h"
 
-namespace engine::testing {
+namespace marevelle::desktop {
+
+using namespace engine;
 
 namespace {
 
@@ -212,4 +214,4 @@ std::optional<std::string> storeReadBackFault(Context& context) {
     return std::nullopt;
 }
 
-}  // namespace engine::testing
+}  // namespace marevelle::desktop

@@ -19,7 +19,7 @@ namespace engine {
 class Context;
 }
 
-namespace engine::testing {
+namespace marevelle::desktop {
 
 class Monkey {
 public:
@@ -29,34 +29,35 @@ public:
         bool text = false;
     };
 
-    Monkey(uint64_t seed, Size frameSize, std::vector<ShellCall> shellCalls);
+    Monkey(uint64_t seed, engine::Size frameSize, std::vector<ShellCall> shellCalls);
 
     // The events to deliver before the next frame (often none, sometimes a burst).
-    std::vector<InputEvent> nextFrame();
+    std::vector<engine::InputEvent> nextFrame();
     // Ends whatever is open (a finger down, the app in the background), so that someone else can take
     // over the screen; the events to deliver now.
-    std::vector<InputEvent> letGo();
+    std::vector<engine::InputEvent> letGo();
     // Events made so far.
     uint64_t events() const { return events_; }
     bool inBackground() const { return background_; }
 
 private:
     enum class Gesture { None, Drag, Rub };
-    Vec2 randomPoint();
-    Vec2 near(Vec2 point, float radius);
+    engine::Vec2 randomPoint();
+    engine::Vec2 near(engine::Vec2 point, float radius);
     std::string randomText();
-    void add(std::vector<InputEvent>& out, InputKind kind, Vec2 at = {}, KeyCode key = KeyCode::None);
-    void startSomething(std::vector<InputEvent>& out);
-    void burst(std::vector<InputEvent>& out);
+    void add(std::vector<engine::InputEvent>& out, engine::InputKind kind, engine::Vec2 at = {},
+             engine::KeyCode key = engine::KeyCode::None);
+    void startSomething(std::vector<engine::InputEvent>& out);
+    void burst(std::vector<engine::InputEvent>& out);
 
-    Random random_;
-    Size frame_;
+    engine::Random random_;
+    engine::Size frame_;
     std::vector<ShellCall> shellCalls_;
     uint64_t events_ = 0;
     // The one finger that stays down over frames.
     Gesture gesture_ = Gesture::None;
     int gestureFrames_ = 0;
-    Vec2 finger_, fingerTarget_;
+    engine::Vec2 finger_, fingerTarget_;
     // The app in the background for so many frames more.
     bool background_ = false;
     int backgroundFrames_ = 0;
@@ -95,6 +96,6 @@ private:
 
 // Flushes the context's store (when something is unflushed) and reads its file back: the reason it does not
 // hold exactly what the store holds, or nothing when it does (or when the store keeps no file).
-std::optional<std::string> storeReadBackFault(Context& context);
+std::optional<std::string> storeReadBackFault(engine::Context& context);
 
-}  // namespace engine::testing
+}  // namespace marevelle::desktop

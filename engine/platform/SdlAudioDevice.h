@@ -1,24 +1,22 @@
 // The SDL2 audio output: a stereo float device at a fixed rate that pulls mixed frames from a callback
-// on SDL's audio thread. SDL converts to whatever the hardware wants.
-// Depends on: SDL2.
+// on SDL's audio thread. SDL converts to whatever the hardware wants. The context's maker hands its
+// opener to the audio engine.
+// Depends on: audio/AudioDevice, SDL2 (in the .cpp).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <span>
+
+#include "engine/audio/AudioDevice.h"
 
 namespace engine {
 
-class SdlAudioDevice {
+class SdlAudioDevice : public AudioDevice {
 public:
-    // Fills the span (interleaved stereo, -1..1); runs on the audio thread.
-    using Pull = std::function<void(std::span<float>)>;
-
     // Opens the default output at sampleRate and starts pulling; null (and logged) when there is none.
-    static std::unique_ptr<SdlAudioDevice> open(int sampleRate, Pull pull);
+    static std::unique_ptr<AudioDevice> open(int sampleRate, Pull pull);
     // Stops the device; no pull runs after it returns.
-    ~SdlAudioDevice();
+    ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 

@@ -1,5 +1,5 @@
-// Depends on: audio/SdlAudioDevice, log, SDL2.
-#include "engine/audio/SdlAudioDevice.h"
+// Depends on: platform/SdlAudioDevice, log, SDL2.
+#include "engine/platform/SdlAudioDevice.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 
 namespace engine {
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(int sampleRate, Pull pull) {
+std::unique_ptr<AudioDevice> SdlAudioDevice::open(int sampleRate, Pull pull) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logError("audio: cannot start SDL audio: %s", SDL_GetError());
         return nullptr;

@@ -1,10 +1,10 @@
-// Depends on: SDL2, render/Texture, render/Image, scene/DrawList, director/SceneManager (design size).
-#include "engine/render/SdlRenderer.h"
+// Depends on: platform/SdlRenderer, platform/SdlSurfaces, SDL2, render/Texture, render/Image, scene/DrawList,
+// director/SceneManager (design size).
+#include "engine/platform/SdlRenderer.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/context/Context.h"
@@ -65,125 +65,37 @@ uint64_t blendKey(BlendFunc blend) {
     return (static_cast<uint64_t>(blend.src) << 16) | static_cast<uint64_t>(blend.dst);
 }
 
-class VideoGuard {
-public:
-    static bool acquire(const char* driver) {
-        if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            logError("renderer: SDL video (%s) is not available: %s", driver ? driver : "default",
-                     SDL_GetError());
-            return false;
-        }
-        return true;
-    }
-};
-
 }  // namespace
 
 bool isBlendFuncSupported(BlendFunc blend) {
     return sdlFactor(blend.src) && sdlFactor(blend.dst);
 }
 
+std::unique_ptr<Renderer> Renderer::create(const Options& options) {
+    return SdlRenderer::create(options);
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::create(const Options& options) {
-    std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
-    renderer->mode_ = options.mode;
-    renderer->frameWidth_ = std::max(1, options.width);
-    renderer->frameHeight_ = std::max(1, options.height);
-    bool ok = false;
-    switch (options.mode) {
-        case Mode::Window:
-            ok = renderer->initWindow(options);
-            break;
-        case Mode::Headless:
-            ok = renderer->initHeadless(options);
-            if (!ok) {
-                logError("renderer: no EGL/GLES2 for headless drawing; using SDL's software renderer");
-                renderer.reset(new SdlRenderer());
-                renderer->mode_ = Mode::Software;
-                renderer->frameWidth_ = std::max(1, options.width);
-                renderer->frameHeight_ = std::max(1, options.height);
-                ok = renderer->initSoftware(options);
-            }
-            break;
-        case Mode::Software:
-            ok = renderer->initSoftware(options);
-            break;
+    std::unique_ptr<SdlRenderer> renderer = onSurface(options.mode, options);
+    if (!renderer && options.mode == Mode::Headless) {
+        logError("renderer: no EGL/GLES2 for headless drawing; using SDL's software renderer");
+        renderer = onSurface(Mode::Software, options);
     }
-    if (!ok) return nullptr;
     return renderer;
 }
 
-bool SdlRenderer::initWindow(const Options& options) {
-    if (!VideoGuard::acquire(nullptr)) return false;
-    videoInitialised_ = true;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               frameWidth_, frameHeight_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        logError("renderer: cannot open a window: %s", SDL_GetError());
-        return false;
-    }
-    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    // The surface the application asked for; without it when the driver cannot give that.
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, options.gl.redBits);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, options.gl.greenBits);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, options.gl.blueBits);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, options.gl.alphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.gl.depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, options.gl.stencilBits);
-    renderer_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_ACCELERATED);
-    if (!renderer_) {
-        SDL_GL_ResetAttributes();
-        renderer_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_ACCELERATED);
-    }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, flags);
-    if (!renderer_) {
-        logError("renderer: cannot create a renderer for the window: %s", SDL_GetError());
-        return false;
-    }
-    return ensureFrameTexture();
+std::unique_ptr<SdlRenderer> SdlRenderer::onSurface(Mode mode, const Options& options) {
+    std::unique_ptr<SdlSurface> surface = SdlSurface::open(mode, options);
+    if (!surface) return nullptr;
+    std::unique_ptr<SdlRenderer> renderer(new SdlRenderer(std::move(surface)));
+    renderer->frameWidth_ = std::max(1, options.width);
+    renderer->frameHeight_ = std::max(1, options.height);
+    if (!renderer->ensureFrameTexture()) return nullptr;
+    return renderer;
 }
 
-bool SdlRenderer::initHeadless(const Options& options) {
-    if (std::getenv("ENGINE_SOFTWARE_RENDERER")) return false;
-    if (!VideoGuard::acquire("offscreen")) return false;
-    videoInitialised_ = true;
-    // The EGL driver stays loaded for the life of the process: loading it again for every backend (each
-    // test makes one) costs time, and Mesa's start-up allocations would read as leaks once it is unloaded.
-    static const bool pinned = [] {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        return SDL_GL_LoadLibrary(nullptr) == 0;
-    }();
-    if (!pinned) logError("renderer: cannot load the EGL library: %s", SDL_GetError());
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    window_ = SDL_CreateWindow(options.title.c_str(), 0, 0, frameWidth_, frameHeight_,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window_) {
-        logError("renderer: cannot make an offscreen EGL surface: %s", SDL_GetError());
-        return false;
-    }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
-    if (!renderer_) {
-        logError("renderer: no GLES2 renderer offscreen: %s", SDL_GetError());
-        return false;
-    }
-    return ensureFrameTexture();
-}
-
-bool SdlRenderer::initSoftware(const Options& /*options*/) {
-    softwareSurface_ =
-        SDL_CreateRGBSurfaceWithFormat(0, frameWidth_, frameHeight_, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!softwareSurface_) {
-        logError("renderer: cannot make a frame surface: %s", SDL_GetError());
-        return false;
-    }
-    renderer_ = SDL_CreateSoftwareRenderer(softwareSurface_);
-    if (!renderer_) {
-        logError("renderer: cannot make a software renderer: %s", SDL_GetError());
-        return false;
-    }
-    return true;
-}
+SdlRenderer::SdlRenderer(std::unique_ptr<SdlSurface> surface)
+    : surface_(std::move(surface)), mode_(surface_->mode()), renderer_(surface_->renderer()) {}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, entry] : textures_) {
@@ -191,10 +103,7 @@ SdlRenderer::~SdlRenderer() {
     }
     textures_.clear();
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (softwareSurface_) SDL_FreeSurface(softwareSurface_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The surface goes last, with its SDL renderer.
 }
 
 bool SdlRenderer::ensureFrameTexture() {
@@ -218,9 +127,7 @@ bool SdlRenderer::ensureFrameTexture() {
 }
 
 Size SdlRenderer::frameSizeInPixels() const {
-    int width = frameWidth_, height = frameHeight_;
-    if (mode_ == Mode::Window && renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
-    return {static_cast<float>(width), static_cast<float>(height)};
+    return surface_->sizeInPixels();
 }
 
 std::string SdlRenderer::rendererName() const {
@@ -249,14 +156,7 @@ void SdlRenderer::drawFrame(const DrawList& list, Size designSize) {
     if (frameTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);
     submit(list, designSize, frameWidth_, frameHeight_, clearColor_);
     drewFrame_ = true;
-    if (mode_ == Mode::Window) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
-    } else {
-        SDL_RenderFlush(renderer_);
-    }
+    surface_->present(frameTexture_);
     frameInFlight_ = mode_ != Mode::Software;
     if (frameNumber_ % 60 == 0) evictUnusedTextures();
 }

@@ -1,0 +1,2 @@
+// The platform may include SDL.
+#include <SDL.h>

@@ -1,0 +1,72 @@
+// Depends on: jni.h; the platform glue, the Java shell access.
+#include "GameRendererNatives.h"
+
+#include <string>
+
+#include "JavaShell.h"
+#include "PhoneGame.h"
+
+namespace {
+
+std::string text(JNIEnv* env, jstring value) {
+    if (!value) return {};
+    const char* chars = env->GetStringUTFChars(value, nullptr);
+    if (!chars) {
+        JavaShell::clearException(env);
+        return {};
+    }
+    std::string copy(chars);
+    env->ReleaseStringUTFChars(value, chars);
+    return copy;
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jboolean JNICALL Java_org_marevelle_shell_GameRenderer_nativeSurfaceCreated(
+    JNIEnv* env, jclass /*renderer*/, jstring assets, jstring data, jstring trace, jstring language,
+    jlong seed, jint width, jint height, jboolean draw) {
+    PhoneGameSettings settings;
+    settings.assetsDirectory = text(env, assets);
+    settings.dataDirectory = text(env, data);
+    settings.traceFile = text(env, trace);
+    settings.language = text(env, language);
+    settings.seed = static_cast<uint64_t>(seed);
+    settings.width = width;
+    settings.height = height;
+    settings.draw = draw == JNI_TRUE;
+    return phone::surfaceCreated(settings) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_org_marevelle_shell_GameRenderer_nativeDrawFrame(JNIEnv* /*env*/,
+                                                                                 jclass /*renderer*/) {
+    return phone::drawFrame() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_org_marevelle_shell_GameRenderer_nativePause(JNIEnv* /*env*/,
+                                                                             jclass /*renderer*/) {
+    return phone::pause() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_org_marevelle_shell_GameRenderer_nativeResume(JNIEnv* /*env*/,
+                                                                          jclass /*renderer*/) {
+    phone::resume();
+}
+
+JNIEXPORT void JNICALL Java_org_marevelle_shell_GameRenderer_nativeBackKey(JNIEnv* /*env*/,
+                                                                           jclass /*renderer*/) {
+    phone::backKey();
+}
+
+JNIEXPORT void JNICALL Java_org_marevelle_shell_GameRenderer_nativeTouch(JNIEnv* /*env*/, jclass /*renderer*/,
+                                                                         jint phase, jfloat x, jfloat y) {
+    phone::touch(phase, x, y);
+}
+
+JNIEXPORT void JNICALL Java_org_marevelle_shell_GameRenderer_nativeDestroy(JNIEnv* /*env*/,
+                                                                           jclass /*renderer*/) {
+    phone::destroy();
+}
+
+}  // extern "C"
