@@ -40,8 +40,15 @@ pid_t spawn(const std::vector<std::string>& arguments, int input, const std::str
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // A group of its own, so that Ctrl-C at the terminal ends the run (which then completes the file)
+    // and not the encoder halfway.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = -1;
-    error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? pid : -1;
 }
