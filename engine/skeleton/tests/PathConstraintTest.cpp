@@ -25,18 +25,18 @@ std::string pathJson(const std::string& path, const std::string& constraint) {
       "path": [{"name": "follow", "target": "path", )" +
            constraint + R"(}],
       "skins": [{"name": "default", "attachments": {"path": {
-        "line": {"type": "path", "vertexCount": 6, "lengths": [100],
+        "line": {"type": "path", "vertexCount": 6, "lengths": [100, 100],
                  "vertices": [-10, 0, 0, 0, 0, 0, 100, 0, 100, 0, 110, 0]},
-        "slow": {"type": "path", "constantSpeed": false, "vertexCount": 6, "lengths": [100],
+        "slow": {"type": "path", "constantSpeed": false, "vertexCount": 6, "lengths": [100, 100],
                  "vertices": [-10, 0, 0, 0, 0, 0, 0, 0, 100, 0, 110, 0]},
-        "slowEven": {"type": "path", "vertexCount": 6, "lengths": [100],
+        "slowEven": {"type": "path", "vertexCount": 6, "lengths": [100, 100],
                      "vertices": [-10, 0, 0, 0, 0, 0, 0, 0, 100, 0, 110, 0]},
-        "arc": {"type": "path", "vertexCount": 6, "lengths": [157.08],
+        "arc": {"type": "path", "vertexCount": 6, "lengths": [157.08, 157.08],
                 "vertices": [100, -55.2285, 100, 0, 100, 55.2285, 55.2285, 100, 0, 100, -55.2285, 100]},
         "loop": {"type": "path", "closed": true, "vertexCount": 12, "lengths": [100, 200, 300, 400],
                  "vertices": [0, 0, 0, 0, 0, 0, 100, 0, 100, 0, 100, 0, 100, 100, 100, 100, 100, 100,
                               0, 100, 0, 100, 0, 100]},
-        "lifted": {"type": "path", "vertexCount": 6, "lengths": [100],
+        "lifted": {"type": "path", "vertexCount": 6, "lengths": [100, 100],
                    "vertices": [1, 3, -10, 0, 1, 1, 3, 0, 0, 1, 1, 3, 0, 0, 1,
                                 1, 3, 100, 0, 1, 1, 3, 100, 0, 1, 1, 3, 110, 0, 1]}}}}],
       "animations": {"slide": {"path": {"follow": {
