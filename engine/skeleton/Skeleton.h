@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -86,12 +87,21 @@ public:
     void updateAppliedFromWorld();
 
 private:
+    // Sine and cosine of one axis's angle (degrees), kept while the angle stays the same: most bones
+    // do not turn every frame, and the same angle in gives the same values out.
+    struct AxisTurn {
+        double degrees = std::numeric_limits<double>::quiet_NaN();
+        double sine = 0, cosine = 1;
+        void turnTo(double angle);
+    };
+
     const BoneData* data_;
     Bone* parent_;
     const RootPlacement* root_;
     BoneLocal local_;
     BoneLocal applied_;
     float a_ = 1, b_ = 0, c_ = 0, d_ = 1, worldX_ = 0, worldY_ = 0;
+    AxisTurn turnX_, turnY_;
 };
 
 class Slot {
@@ -144,6 +154,13 @@ struct PathConstraint {
     void setToSetupPose();
     const PathConstraintData* data;
     float position = 0, spacing = 0, rotateMix = 1, translateMix = 1;
+};
+
+// What the path solver works in, kept by the skeleton to spare allocations: the path's world vertices
+// and its curves' measures.
+struct PathScratch {
+    std::vector<float> world;
+    std::vector<double> measures;
 };
 
 class Skeleton {
@@ -217,7 +234,7 @@ private:
     std::vector<TransformConstraint> transformConstraints_;
     std::vector<PathConstraint> pathConstraints_;
     std::vector<UpdateStep> updateOrder_;
-    std::vector<float> scratch_;  // path vertices and spacing, kept to spare allocations
+    PathScratch pathScratch_;
     std::vector<int> drawOrder_;
     const Skin* skin_ = nullptr;
 };
