@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/harness/Harness.h"
+#include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonJson.h"
 
@@ -183,6 +184,72 @@ TEST(PathWalk, LengthSpacingScalesWithTheBoneAndAMirroredPathTurnsTheOffsetOver)
     expectPose(walkJson(one(R"({"name": "p", "target": "bend", "rotation": 10, "bones": ["l1"]})"),
                         {.root = R"(, "scaleY": -1)"}),
                {{"l1", 0, 0, -10}});
+}
+
+// A skeleton whose path "rail" has the given vertices and lengths, with a tangent constraint "ride"
+// placing "c1" half way along it and an IK constraint "reach" on the given bones.
+std::string badJson(const std::string& path, const std::string& ikBones = R"(["arm"])") {
+    return R"({"skeleton": {"spine": "3.8.99"},
+      "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "length": 10, "rotation": 30},
+                {"name": "aim", "parent": "root", "x": 100}, {"name": "c1", "parent": "root", "rotation": 45}],
+      "slots": [{"name": "rail", "bone": "root", "attachment": "rail"}],
+      "ik": [{"name": "reach", "bones": )" +
+           ikBones + R"(, "target": "aim"}],
+      "path": [{"name": "ride", "target": "rail", "position": 0.5, "bones": ["c1"]}],
+      "skins": [{"name": "default", "attachments": {"rail": {"rail": {"type": "path", )" +
+           path + R"(}}}}],
+      "animations": {"push": {"ik": {"reach": [{"mix": 0.5}]}, "path": {"ride": {"position": [{"position": 0.2}]}}}}})";
+}
+
+TEST(PathWalk, AnUnusablePathOrABonelessConstraintLoadsInactiveWithOneLogLineNamingIt) {
+    const std::string line = R"("vertices": [-10, 0, 0, 0, 10, 0, 90, 0, 100, 0, 110, 0])";
+    struct Case {
+        std::string path;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {R"("vertexCount": 6, "lengths": [100], )" + line, "1 path lengths for 2 points (one per point)"},
+        {R"("vertexCount": 6, "lengths": [50, 100, 150], )" + line,
+         "3 path lengths for 2 points (one per point)"},
+        {R"("vertexCount": 0, "lengths": [], "vertices": [])", "a path of 0 vertices has no curve"},
+        {R"("vertexCount": 1, "lengths": [0], "vertices": [5, 5])", "1 path vertices are not in threes"},
+        {R"("vertexCount": 3, "lengths": [0], "vertices": [0, 0, 5, 5, 10, 10])",
+         "a path of 3 vertices has no curve"},
+        {R"("vertexCount": 6, "lengths": ["NaN", 100], )" + line, "a path length is not a number 0 or more"},
+        {R"("vertexCount": 6, "lengths": [-1, 100], )" + line, "a path length is not a number 0 or more"},
+        {R"("vertexCount": 6, "lengths": [1e39, 1e39], )" + line, "a path length is not a number 0 or more"},
+        {R"("vertexCount": 6, "lengths": [100, 50], )" + line, "the path lengths decrease"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        testing::Harness harness;
+        auto data = readSkeletonJson(badJson(c.path), "rail.json", nullptr, 1);
+        ASSERT_TRUE(data);
+        EXPECT_TRUE(harness.log().contains("rail.json: skins[0].rail.rail: " + c.logged +
+                                           "; the path constraints on it stay inactive"));
+        EXPECT_EQ(harness.log().count("rail.json"), 1u);
+        // The constraint does nothing: c1 stays in its setup pose; the rest poses and plays.
+        Skeleton skeleton(data);
+        data->findAnimation("push")->apply(skeleton, -1, 0, false, nullptr);
+        skeleton.updateWorldTransform();
+        const Bone& c1 = *skeleton.findBone("c1");
+        EXPECT_EQ(c1.worldX(), 0);
+        EXPECT_NEAR(c1.worldRotationX(), 45, kTolerance);
+        EXPECT_NEAR(skeleton.findBone("arm")->worldRotationX(), 15, kTolerance);  // half way to the aim
+    }
+    // A constraint on no bones: named once in the log, it and its keys load and do nothing.
+    testing::Harness harness;
+    auto data = readSkeletonJson(badJson(R"("vertexCount": 6, "lengths": [100, 100], )" + line, "[]"),
+                                 "rail.json", nullptr, 1);
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(
+        harness.log().contains("rail.json: ik[0]: ik constraint 'reach' has no bones; it stays inactive"));
+    EXPECT_EQ(harness.log().count("rail.json"), 1u);
+    Skeleton skeleton(data);
+    data->findAnimation("push")->apply(skeleton, -1, 0, false, nullptr);
+    skeleton.updateWorldTransform();
+    EXPECT_NEAR(skeleton.findBone("arm")->worldRotationX(), 30, kTolerance);
+    EXPECT_NEAR(skeleton.findBone("c1")->worldX(), 20, kTolerance);  // the path still works: 0.2 of 100
 }
 
 }  // namespace
