@@ -10,6 +10,7 @@ namespace skeleton_bench {
 
 struct RigFiles {
     std::string json, atlas;
+    std::string animation;  // the one animation to play on track 0; empty: one per track, in file order
 };
 
 // One page of `regions` 20 x 16 regions "r0", "r1", ...

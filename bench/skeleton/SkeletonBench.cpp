@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "RigFiles.h"
@@ -187,11 +189,21 @@ BENCHMARK(FrameWithIkAndClip)->Arg(60)->Unit(benchmark::kMicrosecond);
 // every track), world transforms (bones and constraints in the update order) and vertices (every
 // attachment's, clipping included). Counters: apply_us, world_us, vertices_us and frame_us, the mean
 // per frame; the benchmark's own time is the same frame with the clock reads.
-enum class Kind { Plain, Meshes, Ik, Transform, Path, Clipping, Limbs };
+enum class Kind { Plain, Meshes, Ik, Transform, Path, Clipping, Limbs, ShippedBaby, ShippedSideCharacter };
+
+// A skeleton of the app package and the clip the game plays on it most.
+skeleton_bench::RigFiles shipped(const std::string& name, const std::string& animation) {
+    const auto read = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const std::string base = std::string(MARVELLE_ASSETS_DIR) + "/" + name;
+    return {read(base + ".json"), read(base + ".atlas"), animation};
+}
 
 skeleton_bench::RigFiles kindFiles(Kind kind) {
     const auto generated = [](const GeneratedFiles& files) {
-        return skeleton_bench::RigFiles{files.json, files.atlas};
+        return skeleton_bench::RigFiles{files.json, files.atlas, ""};
     };
     switch (kind) {
         case Kind::Plain:
@@ -208,6 +220,10 @@ skeleton_bench::RigFiles kindFiles(Kind kind) {
             return generated(generate(60, 0, true));
         case Kind::Limbs:
             return skeleton_bench::limbRig();
+        case Kind::ShippedBaby:
+            return shipped("Baby", "Cry");
+        case Kind::ShippedSideCharacter:
+            return shipped("Side_charcter", "Walk_Back");
     }
     return {};
 }
@@ -222,8 +238,12 @@ void KindFrame(benchmark::State& run, Kind kind) {
     }
     engine::Skeleton skeleton(data);
     engine::AnimationState state(data);
-    for (size_t track = 0; track < std::min<size_t>(kTracks, data->animations().size()); ++track)
-        state.setAnimation(static_cast<int>(track), data->animations()[track]->name(), true);
+    if (!files.animation.empty()) {
+        state.setAnimation(0, files.animation, true);
+    } else {
+        for (size_t track = 0; track < std::min<size_t>(kTracks, data->animations().size()); ++track)
+            state.setAnimation(static_cast<int>(track), data->animations()[track]->name(), true);
+    }
     engine::SkeletonGeometry geometry;
     using Clock = std::chrono::steady_clock;
     Clock::duration apply{}, world{}, vertices{};
@@ -251,8 +271,8 @@ void KindFrame(benchmark::State& run, Kind kind) {
     run.counters["frame_us"] = perFrame(apply + world + vertices);
     run.counters["bones"] = static_cast<double>(data->bones().size());
 }
-// The six kinds (the path one is the tank rig: constant speed, chain, weighted closed path), then
-// the limb rig.
+// The six kinds (the path one is the tank rig: constant speed, chain, weighted closed path), the
+// limb rig, and two skeletons of the app package on one track.
 BENCHMARK_CAPTURE(KindFrame, plain, Kind::Plain)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(KindFrame, meshes_and_weights, Kind::Meshes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(KindFrame, ik, Kind::Ik)->Unit(benchmark::kMicrosecond);
@@ -260,6 +280,9 @@ BENCHMARK_CAPTURE(KindFrame, transform, Kind::Transform)->Unit(benchmark::kMicro
 BENCHMARK_CAPTURE(KindFrame, path_tank_closed_40_bones, Kind::Path)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(KindFrame, clipping, Kind::Clipping)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(KindFrame, limbs_on_open_paths_with_ik, Kind::Limbs)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KindFrame, shipped_baby_cry, Kind::ShippedBaby)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KindFrame, shipped_side_character_walk, Kind::ShippedSideCharacter)
+    ->Unit(benchmark::kMicrosecond);
 
 void Load(benchmark::State& run) {
     const int bones = static_cast<int>(run.range(0));

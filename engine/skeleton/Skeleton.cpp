@@ -14,16 +14,17 @@ namespace {
 constexpr double kRadians = std::numbers::pi / 180.0;
 
 // Sine and cosine of an angle in degrees, exact at the quarter turns (so unturned bones stay exact).
+// The cheap tests give exactly what fmod and floor would: fmod leaves an angle under a turn as it is,
+// and a quarter count from 0 to 4 is whole when truncating leaves it as it is.
 void sinCos(double degrees, double& sine, double& cosine) {
-    // The two angles of an unturned bone, as the quarter-turn table below gives them.
-    if (degrees == 0 || degrees == 90) {
+    if (degrees == 0 || degrees == 90) {  // an unturned bone's two axes
         sine = degrees == 0 ? 0 : 1;
         cosine = degrees == 0 ? 1 : 0;
         return;
     }
-    const double turn = std::fmod(degrees, 360.0);
+    const double turn = std::fabs(degrees) < 360 ? degrees : std::fmod(degrees, 360.0);
     const double quarter = (turn < 0 ? turn + 360.0 : turn) / 90.0;
-    if (quarter == std::floor(quarter)) {
+    if (quarter >= 0 && quarter <= 4 && quarter == static_cast<double>(static_cast<int>(quarter))) {
         static constexpr double kSines[] = {0, 1, 0, -1};
         const int index = static_cast<int>(quarter) % 4;
         sine = kSines[index];
@@ -53,12 +54,6 @@ Matrix2 localMatrix(const BoneLocal& local) {
     sinCos(static_cast<double>(local.rotation) + local.shearX, sineX, cosineX);
     sinCos(static_cast<double>(local.rotation) + 90.0 + local.shearY, sineY, cosineY);
     return {cosineX * local.scaleX, cosineY * local.scaleY, sineX * local.scaleX, sineY * local.scaleY};
-}
-
-void Bone::AxisTurn::turnTo(double angle) {
-    if (angle == degrees) return;
-    degrees = angle;
-    sinCos(angle, sine, cosine);
 }
 
 Matrix2 Matrix2::inverse() const {
@@ -103,12 +98,7 @@ void Bone::updateWorldTransform(const BoneLocal& applied) {
         worldX_ = static_cast<float>(parent.a * applied.x + parent.b * applied.y + parent_->worldX_);
         worldY_ = static_cast<float>(parent.c * applied.x + parent.d * applied.y + parent_->worldY_);
     }
-    // localMatrix(applied), with the trigonometry kept from the last frame while the angles stay.
-    turnX_.turnTo(static_cast<double>(applied.rotation) + applied.shearX);
-    turnY_.turnTo(static_cast<double>(applied.rotation) + 90.0 + applied.shearY);
-    const Matrix2 local{turnX_.cosine * applied.scaleX, turnY_.cosine * applied.scaleY,
-                        turnX_.sine * applied.scaleX, turnY_.sine * applied.scaleY};
-    const Matrix2 world = inheritedMatrix() * local;
+    const Matrix2 world = inheritedMatrix() * localMatrix(applied);
     a_ = static_cast<float>(world.a);
     b_ = static_cast<float>(world.b);
     c_ = static_cast<float>(world.c);

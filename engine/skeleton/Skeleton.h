@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -87,21 +86,12 @@ public:
     void updateAppliedFromWorld();
 
 private:
-    // Sine and cosine of one axis's angle (degrees), kept while the angle stays the same: most bones
-    // do not turn every frame, and the same angle in gives the same values out.
-    struct AxisTurn {
-        double degrees = std::numeric_limits<double>::quiet_NaN();
-        double sine = 0, cosine = 1;
-        void turnTo(double angle);
-    };
-
     const BoneData* data_;
     Bone* parent_;
     const RootPlacement* root_;
     BoneLocal local_;
     BoneLocal applied_;
     float a_ = 1, b_ = 0, c_ = 0, d_ = 1, worldX_ = 0, worldY_ = 0;
-    AxisTurn turnX_, turnY_;
 };
 
 class Slot {
