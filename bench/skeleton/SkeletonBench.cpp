@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "RigFiles.h"
@@ -131,21 +132,22 @@ GeneratedFiles generate(int bones, int ikLimbs = 0, bool clip = false, Extras ex
         j += "}}";
     }
     j += "}}";
-    files.atlas = "\npage.png\nsize: 256,256\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
-    for (int r = 0; r < 8; ++r) {
-        files.atlas += "r" + std::to_string(r) + "\n  rotate: false\n  xy: " + std::to_string(r * 24) +
-                       ", 0\n  size: 20, 16\n  orig: 20, 16\n  offset: 0, 0\n  index: -1\n";
-    }
+    files.atlas = skeleton_bench::regionsAtlas(8);
     return files;
 }
 
+// The pair read, or null after marking the run failed.
+std::shared_ptr<const engine::SkeletonData> load(benchmark::State& run, const std::string& json,
+                                                 const std::string& atlasText) {
+    const auto atlas = engine::readAtlas(atlasText, "bench.atlas");
+    auto data = engine::readSkeletonJson(json, "bench.json", &*atlas, 1.0f);
+    if (!data) run.SkipWithError("skeleton did not load");
+    return data;
+}
+
 void runFrames(benchmark::State& run, int bones, const GeneratedFiles& files) {
-    const auto atlas = engine::readAtlas(files.atlas, "bench.atlas");
-    const auto data = engine::readSkeletonJson(files.json, "bench.json", &*atlas, 1.0f);
-    if (!data) {
-        run.SkipWithError("generated skeleton did not load");
-        return;
-    }
+    const auto data = load(run, files.json, files.atlas);
+    if (!data) return;
     engine::Skeleton skeleton(data);
     engine::AnimationState state(data);
     for (int track = 0; track < kTracks; ++track)
@@ -230,12 +232,8 @@ skeleton_bench::RigFiles kindFiles(Kind kind) {
 
 void KindFrame(benchmark::State& run, Kind kind) {
     const skeleton_bench::RigFiles files = kindFiles(kind);
-    const auto atlas = engine::readAtlas(files.atlas, "bench.atlas");
-    const auto data = engine::readSkeletonJson(files.json, "bench.json", &*atlas, 1.0f);
-    if (!data) {
-        run.SkipWithError("skeleton did not load");
-        return;
-    }
+    const auto data = load(run, files.json, files.atlas);
+    if (!data) return;
     engine::Skeleton skeleton(data);
     engine::AnimationState state(data);
     if (!files.animation.empty()) {
