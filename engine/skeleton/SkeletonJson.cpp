@@ -493,7 +493,6 @@ bool JsonReader::readIk(const Value& map) {
     if (findConstraint("ik", *name) >= 0)
         return fail("ik constraint '" + std::string(*name) + "' appears twice");
     ik.name = *name;
-    if (ik.bones.empty()) noteWithoutBones("ik", ik.name);
     if (!target) return fail("no target");
     ik.target = data_->findBone(*target);
     if (ik.target < 0) return fail("unknown target bone '" + std::string(*target) + "'");
@@ -502,6 +501,7 @@ bool JsonReader::readIk(const Value& map) {
         return fail("the second ik bone is not a child of the first");
     ik.softness *= scale_;
     ik.bendDirection = bendPositive ? 1 : -1;
+    if (ik.bones.empty()) noteWithoutBones("ik", ik.name);
     data_->addIkConstraint(std::move(ik));
     return true;
 }
@@ -523,12 +523,12 @@ bool JsonReader::readTransform(const Value& map) {
     if (findConstraint("transform", *name) >= 0)
         return fail("transform constraint '" + std::string(*name) + "' appears twice");
     t.name = *name;
-    if (t.bones.empty()) noteWithoutBones("transform", t.name);
     if (!target) return fail("no target");
     t.target = data_->findBone(*target);
     if (t.target < 0) return fail("unknown target bone '" + std::string(*target) + "'");
     t.offsetX *= scale_;
     t.offsetY *= scale_;
+    if (t.bones.empty()) noteWithoutBones("transform", t.name);
     data_->addTransformConstraint(std::move(t));
     return true;
 }
@@ -548,7 +548,6 @@ bool JsonReader::readPath(const Value& map) {
     if (findConstraint("path", *name) >= 0)
         return fail("path constraint '" + std::string(*name) + "' appears twice");
     path.name = *name;
-    if (path.bones.empty()) noteWithoutBones("path", path.name);
     if (!target) return fail("no target");
     path.targetSlot = data_->findSlot(*target);
     if (path.targetSlot < 0) return fail("unknown target slot '" + std::string(*target) + "'");
@@ -579,6 +578,7 @@ bool JsonReader::readPath(const Value& map) {
     }
     if (path.positionMode == PathPositionMode::Fixed) path.position *= scale_;
     if (path.spacingMode != PathSpacingMode::Percent) path.spacing *= scale_;
+    if (path.bones.empty()) noteWithoutBones("path", path.name);
     data_->addPathConstraint(std::move(path));
     return true;
 }
@@ -885,7 +885,7 @@ bool JsonReader::readPathAttachment(const std::string& name, const Value& map, c
     if (lengthsMember == map.MemberEnd() || !lengthsMember->value.IsArray())
         return fail("path without 'lengths' array");
     std::vector<float> lengths;
-    std::string fault = pathFault(vertices.vertexCount(), closed, lengthsMember->value, lengths);
+    const std::string fault = pathFault(vertices.vertexCount(), closed, lengthsMember->value, lengths);
     if (!fault.empty()) {
         // A path no constraint can follow: the skeleton loads, the constraints on this path do nothing.
         log("%.*s: %s: %s; the path constraints on it stay inactive", static_cast<int>(fileName_.size()),
