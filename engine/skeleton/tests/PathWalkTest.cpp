@@ -5,7 +5,9 @@
 //   (50 up), so it lies 25 up;
 //   "bend", an open path (0, 0) -> (100, 0) -> (100, 100) of two straight curves with handles at the
 //   thirds, lengths 100, 200, 200 (one per point, as the editor writes them);
-//   "arm", an open line along the bone "arm" (0 to 100 on its x axis), bound to it.
+//   "arm", an open line along the bone "arm" (0 to 100 on its x axis), bound to it;
+//   "parabola", the open curve y = x^2 / 100 from (0, 0) to (100, 100) (a quadratic bezier raised to a
+//   cubic), whose arc length to x is 25 (u sqrt(1 + u^2) + asinh u) with u = x / 50: 147.894 in all.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,7 +62,8 @@ std::string walkJson(const std::string& constraints, const Setup& setup = {}) {
                 {"name": "slowFrame", "bone": "root", "attachment": "slowFrame"},
                 {"name": "square", "bone": "root", "attachment": "square"},
                 {"name": "bend", "bone": "root", "attachment": "bend"},
-                {"name": "arm", "bone": "arm", "attachment": "arm"}],
+                {"name": "arm", "bone": "arm", "attachment": "arm"},
+                {"name": "parabola", "bone": "root", "attachment": "parabola"}],
       )" + constraints +
            R"(,
       "skins": [{"name": "default", "attachments": {
@@ -77,7 +80,10 @@ std::string walkJson(const std::string& constraints, const Setup& setup = {}) {
                           "vertices": [-33.3333, 0, 0, 0, 33.3333, 0, 66.6667, 0, 100, 0, 100, 33.3333,
                                        100, 66.6667, 100, 100, 100, 133.3333]}},
         "arm": {"arm": {"type": "path", "vertexCount": 6, "lengths": [100, 100],
-                        "vertices": [0, 0, 0, 0, 33.3333, 0, 66.6667, 0, 100, 0, 100, 0]}}}}]})";
+                        "vertices": [0, 0, 0, 0, 33.3333, 0, 66.6667, 0, 100, 0, 100, 0]}},
+        "parabola": {"parabola": {"type": "path", "vertexCount": 6, "lengths": [147.894, 147.894],
+                                  "vertices": [-33.333333, 0, 0, 0, 33.333333, 0, 66.666667, 33.333333, 100, 100,
+                                               133.333333, 166.666667]}}}}]})";
 }
 
 struct Expected {
@@ -124,6 +130,21 @@ TEST(PathWalk, AClosedPathOfSeveralCurvesUnderConstantSpeedGoesByArcLengthAndWra
         expectPose(walkJson(one(R"({"name": "p", "target": ")" + std::string(c.slot) +
                                 R"(", "positionMode": "fixed", "position": )" + std::to_string(c.position) +
                                 R"(, "bones": ["c1"]})")),
+                   {{"c1", c.x, c.y, c.rotation}});
+    }
+}
+
+TEST(PathWalk, ACurveUnderConstantSpeedIsWalkedByItsTrueArcLength) {
+    // A quarter, a half and nine tenths of the parabola's length; heading atan(x / 50).
+    struct Case {
+        float position, x, y, rotation;
+    };
+    for (const Case& c :
+         {Case{0.25f, 34.42123f, 11.84821f, 34.54448f}, Case{0.5f, 61.07387f, 37.30017f, 50.69347f},
+          Case{0.9f, 93.20199f, 86.86611f, 61.78781f}}) {
+        SCOPED_TRACE(c.position);
+        expectPose(walkJson(one(R"({"name": "p", "target": "parabola", "position": )" +
+                                std::to_string(c.position) + R"(, "bones": ["c1"]})")),
                    {{"c1", c.x, c.y, c.rotation}});
     }
 }
