@@ -405,8 +405,8 @@ void ConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vecto
         setToSetupPose(skeleton, alpha);
         return;
     }
-    float* out[4];
-    float setup[4];
+    float* out[4] = {};  // filled by targets for its count; set so that optimised builds see it
+    float setup[4] = {};
     const size_t count = targets(skeleton, out, setup);
     const size_t i = static_cast<size_t>(frame);
     const float p = segmentFraction(times_, curves_, i, time);
@@ -424,8 +424,8 @@ void ConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vecto
 }
 
 void ConstraintTimeline::setToSetupPose(Skeleton& skeleton, float alpha) const {
-    float* out[4];
-    float setup[4];
+    float* out[4] = {};  // filled by targets for its count; set so that optimised builds see it
+    float setup[4] = {};
     const size_t count = targets(skeleton, out, setup);
     for (size_t k = 0; k < count; ++k) blend(*out[k], setup[k], alpha);
     if (kind_ == Kind::Ik && alpha >= kSwitchAlpha) {

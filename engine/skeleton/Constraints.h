@@ -21,13 +21,15 @@ void applyIkConstraint(const IkConstraint& constraint, std::vector<Bone>& bones)
 // mixes; relative adds the target's values instead; local works on the local transforms.
 void applyTransformConstraint(const TransformConstraint& constraint, std::vector<Bone>& bones);
 
-// Places the bones along the path shown in the target slot, one after another at the spacing, from the
-// position on; turns them along the path (tangent) or along the chord to the next bone's place (chain,
-// chain scale also stretching each bone's x axis to reach it), plus the rotation offset; the mixes
-// blend between the pose and that. Open paths continue straight past their ends, closed ones wrap.
-// Does nothing while the slot shows no path or the path has no length. scratch: the path's world
-// vertices and curve measures, kept by the caller to spare allocations.
+// Places the bones along the path shown in the target slot, one after another at the spacing (length:
+// the bone's length plus the spacing, both scaled with the bone; fixed units; or a fraction of the
+// path), from the position on. Tangent turns each bone along the path where it stands. Chain turns each
+// bone toward the place of the next and starts the next at its tip (chain scale instead stretches the
+// bone's x axis to reach that place, and the next starts there). The rotation offset is added (mirrored
+// with a mirrored path) and the mixes blend between the pose and all that. Open paths continue straight
+// past their ends, closed ones wrap. Does nothing while the slot shows no usable path or the path has
+// no length.
 void applyPathConstraint(const PathConstraint& constraint, const std::vector<Slot>& slots,
-                         std::vector<Bone>& bones, std::vector<float>& scratch);
+                         std::vector<Bone>& bones, PathScratch& scratch);
 
 }  // namespace engine

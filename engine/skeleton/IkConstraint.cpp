@@ -121,8 +121,8 @@ void solveTwo(Bone& parent, Bone& child, double targetX, double targetY, const I
 }  // namespace
 
 void applyIkConstraint(const IkConstraint& constraint, std::vector<Bone>& bones) {
-    if (constraint.mix == 0) return;
     const IkConstraintData& data = *constraint.data;
+    if (constraint.mix == 0 || data.bones.empty()) return;
     const Bone& target = bones[static_cast<size_t>(data.target)];
     const double targetX = target.worldX(), targetY = target.worldY();
     if (data.bones.size() == 1) {

@@ -14,10 +14,17 @@ namespace {
 constexpr double kRadians = std::numbers::pi / 180.0;
 
 // Sine and cosine of an angle in degrees, exact at the quarter turns (so unturned bones stay exact).
+// The cheap tests give exactly what fmod and floor would: fmod leaves an angle under a turn as it is,
+// and a quarter count from 0 to 4 is whole when truncating leaves it as it is.
 void sinCos(double degrees, double& sine, double& cosine) {
-    const double turn = std::fmod(degrees, 360.0);
+    if (degrees == 0 || degrees == 90) {  // an unturned bone's two axes
+        sine = degrees == 0 ? 0 : 1;
+        cosine = degrees == 0 ? 1 : 0;
+        return;
+    }
+    const double turn = std::fabs(degrees) < 360 ? degrees : std::fmod(degrees, 360.0);
     const double quarter = (turn < 0 ? turn + 360.0 : turn) / 90.0;
-    if (quarter == std::floor(quarter)) {
+    if (quarter >= 0 && quarter <= 4 && quarter == static_cast<double>(static_cast<int>(quarter))) {
         static constexpr double kSines[] = {0, 1, 0, -1};
         const int index = static_cast<int>(quarter) % 4;
         sine = kSines[index];
@@ -314,7 +321,7 @@ void Skeleton::updateWorldTransform() {
                 applyTransformConstraint(transformConstraints_[index], bones_);
                 break;
             case UpdateStep::Kind::Path:
-                applyPathConstraint(pathConstraints_[index], slots_, bones_, scratch_);
+                applyPathConstraint(pathConstraints_[index], slots_, bones_, pathScratch_);
                 break;
         }
     }

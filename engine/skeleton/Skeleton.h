@@ -146,6 +146,13 @@ struct PathConstraint {
     float position = 0, spacing = 0, rotateMix = 1, translateMix = 1;
 };
 
+// What the path solver works in, kept by the skeleton to spare allocations: the path's world vertices
+// and its curves' measures.
+struct PathScratch {
+    std::vector<float> world;
+    std::vector<double> measures;
+};
+
 class Skeleton {
 public:
     // The instance keeps the data alive. Starts in the setup pose with world transforms computed.
@@ -217,7 +224,7 @@ private:
     std::vector<TransformConstraint> transformConstraints_;
     std::vector<PathConstraint> pathConstraints_;
     std::vector<UpdateStep> updateOrder_;
-    std::vector<float> scratch_;  // path vertices and spacing, kept to spare allocations
+    PathScratch pathScratch_;
     std::vector<int> drawOrder_;
     const Skin* skin_ = nullptr;
 };

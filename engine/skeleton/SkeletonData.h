@@ -197,7 +197,8 @@ private:
 
 // A cubic bezier spline that path constraints lay bones along. The vertices run control point, point,
 // control point per curve point (in, point, out), 3 per point; `lengths` holds the length of the path
-// up to the end of each curve, skeleton units.
+// up to the end of each curve, skeleton units, one per point (an open path's last one repeats its whole
+// length). A path the reader found unusable has no lengths: constraints on it do nothing.
 class PathAttachment : public VertexAttachment {
 public:
     PathAttachment(std::string name, VertexSet vertices, bool closed, bool constantSpeed,
@@ -213,6 +214,11 @@ public:
     // inside a curve its own parameter is taken in proportion.
     bool constantSpeed() const { return constantSpeed_; }
     const std::vector<float>& lengths() const { return lengths_; }
+    // Curves between the points: one per point when closed, one fewer when open.
+    size_t curveCount() const {
+        const size_t points = lengths_.size();
+        return closed_ || points == 0 ? points : points - 1;
+    }
 
 private:
     VertexSet vertices_;
@@ -267,7 +273,7 @@ private:
 struct IkConstraintData {
     std::string name;
     int order = 0;
-    std::vector<int> bones;  // one bone, or a parent and its child
+    std::vector<int> bones;  // one bone, or a parent and its child; none: the constraint does nothing
     int target = 0;
     float mix = 1;          // 0 leaves the pose, 1 applies the constraint fully
     float softness = 0;     // skeleton units before full reach where a two-bone chain starts to slow

@@ -135,7 +135,11 @@ private:
     // "vertexCount" and "vertices" of a bounding box, clipping polygon or path.
     bool readPolygon(const Value& map, VertexSet& out);
     bool readPathAttachment(const std::string& name, const Value& map, const Attachment*& out);
+    // What makes a path unusable, empty when it is sound (then lengths holds the file's lengths).
+    std::string pathFault(size_t vertexCount, bool closed, const Value& array, std::vector<float>& lengths);
     bool readConstraintBones(const Value& map, std::vector<int>& bones);
+    // The log line of a constraint on an empty bone list (kept, doing nothing, so its keys still load).
+    void noteWithoutBones(std::string_view kind, const std::string& name) const;
     bool readIk(const Value& map);
     bool readTransform(const Value& map);
     bool readPath(const Value& map);
@@ -466,8 +470,12 @@ bool JsonReader::readConstraintBones(const Value& map, std::vector<int>& bones) 
         if (bone < 0) return fail("unknown bone '" + std::string(text(name)) + "'");
         bones.push_back(bone);
     }
-    if (bones.empty()) return fail("no bones");
     return true;
+}
+
+void JsonReader::noteWithoutBones(std::string_view kind, const std::string& name) const {
+    log("%.*s: %s: %.*s constraint '%s' has no bones; it stays inactive", static_cast<int>(fileName_.size()),
+        fileName_.data(), placeText().c_str(), static_cast<int>(kind.size()), kind.data(), name.c_str());
 }
 
 bool JsonReader::readIk(const Value& map) {
@@ -493,6 +501,7 @@ bool JsonReader::readIk(const Value& map) {
         return fail("the second ik bone is not a child of the first");
     ik.softness *= scale_;
     ik.bendDirection = bendPositive ? 1 : -1;
+    if (ik.bones.empty()) noteWithoutBones("ik", ik.name);
     data_->addIkConstraint(std::move(ik));
     return true;
 }
@@ -519,6 +528,7 @@ bool JsonReader::readTransform(const Value& map) {
     if (t.target < 0) return fail("unknown target bone '" + std::string(*target) + "'");
     t.offsetX *= scale_;
     t.offsetY *= scale_;
+    if (t.bones.empty()) noteWithoutBones("transform", t.name);
     data_->addTransformConstraint(std::move(t));
     return true;
 }
@@ -568,6 +578,7 @@ bool JsonReader::readPath(const Value& map) {
     }
     if (path.positionMode == PathPositionMode::Fixed) path.position *= scale_;
     if (path.spacingMode != PathSpacingMode::Percent) path.spacing *= scale_;
+    if (path.bones.empty()) noteWithoutBones("path", path.name);
     data_->addPathConstraint(std::move(path));
     return true;
 }
@@ -870,23 +881,40 @@ bool JsonReader::readPathAttachment(const std::string& name, const Value& map, c
         !getBool(map, "constantSpeed", true, constantSpeed)) {
         return false;
     }
-    // Control point, point, control point per path point; one length per curve.
-    const size_t points = vertices.vertexCount() / 3;
-    if (points == 0 || vertices.vertexCount() % 3 != 0) return fail("path vertices are not in threes");
-    const size_t curves = closed ? points : points - 1;
-    std::vector<float> lengths;
     const auto lengthsMember = map.FindMember("lengths");
     if (lengthsMember == map.MemberEnd() || !lengthsMember->value.IsArray())
         return fail("path without 'lengths' array");
-    for (const Value& value : lengthsMember->value.GetArray()) {
-        float length;
-        if (!asFloat(value, length) || length < 0) return fail("a path length is not a number 0 or more");
-        lengths.push_back(length * scale_);
+    std::vector<float> lengths;
+    const std::string fault = pathFault(vertices.vertexCount(), closed, lengthsMember->value, lengths);
+    if (!fault.empty()) {
+        // A path no constraint can follow: the skeleton loads, the constraints on this path do nothing.
+        log("%.*s: %s: %s; the path constraints on it stay inactive", static_cast<int>(fileName_.size()),
+            fileName_.data(), placeText().c_str(), fault.c_str());
+        lengths.clear();
     }
-    if (lengths.size() != curves) return fail("path lengths do not match its curves");
+    for (float& length : lengths) length *= scale_;
     out = data_->keepAttachment(std::make_unique<PathAttachment>(name, std::move(vertices), closed,
                                                                  constantSpeed, std::move(lengths)));
     return true;
+}
+
+std::string JsonReader::pathFault(size_t vertexCount, bool closed, const Value& array,
+                                  std::vector<float>& lengths) {
+    // In handle, point, out handle per point; the editor writes one length per point, open or closed
+    // (an open path's last one is its whole length again), each the length up to the end of a curve.
+    const size_t points = vertexCount / 3;
+    if (vertexCount % 3 != 0) return formatString("%zu path vertices are not in threes", vertexCount);
+    if (points < (closed ? 1u : 2u)) return formatString("a path of %zu vertices has no curve", vertexCount);
+    if (array.Size() != points) {
+        return formatString("%u path lengths for %zu points (one per point)", array.Size(), points);
+    }
+    for (const Value& value : array.GetArray()) {
+        float length;
+        if (!asFloat(value, length) || length < 0) return "a path length is not a number 0 or more";
+        if (!lengths.empty() && length < lengths.back()) return "the path lengths decrease";
+        lengths.push_back(length);
+    }
+    return {};
 }
 
 bool JsonReader::resolveLinkedMeshes() {

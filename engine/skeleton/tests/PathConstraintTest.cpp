@@ -25,18 +25,18 @@ std::string pathJson(const std::string& path, const std::string& constraint) {
       "path": [{"name": "follow", "target": "path", )" +
            constraint + R"(}],
       "skins": [{"name": "default", "attachments": {"path": {
-        "line": {"type": "path", "vertexCount": 6, "lengths": [100],
+        "line": {"type": "path", "vertexCount": 6, "lengths": [100, 100],
                  "vertices": [-10, 0, 0, 0, 0, 0, 100, 0, 100, 0, 110, 0]},
-        "slow": {"type": "path", "constantSpeed": false, "vertexCount": 6, "lengths": [100],
+        "slow": {"type": "path", "constantSpeed": false, "vertexCount": 6, "lengths": [100, 100],
                  "vertices": [-10, 0, 0, 0, 0, 0, 0, 0, 100, 0, 110, 0]},
-        "slowEven": {"type": "path", "vertexCount": 6, "lengths": [100],
+        "slowEven": {"type": "path", "vertexCount": 6, "lengths": [100, 100],
                      "vertices": [-10, 0, 0, 0, 0, 0, 0, 0, 100, 0, 110, 0]},
-        "arc": {"type": "path", "vertexCount": 6, "lengths": [157.08],
+        "arc": {"type": "path", "vertexCount": 6, "lengths": [157.08, 157.08],
                 "vertices": [100, -55.2285, 100, 0, 100, 55.2285, 55.2285, 100, 0, 100, -55.2285, 100]},
         "loop": {"type": "path", "closed": true, "vertexCount": 12, "lengths": [100, 200, 300, 400],
                  "vertices": [0, 0, 0, 0, 0, 0, 100, 0, 100, 0, 100, 0, 100, 100, 100, 100, 100, 100,
                               0, 100, 0, 100, 0, 100]},
-        "lifted": {"type": "path", "vertexCount": 6, "lengths": [100],
+        "lifted": {"type": "path", "vertexCount": 6, "lengths": [100, 100],
                    "vertices": [1, 3, -10, 0, 1, 1, 3, 0, 0, 1, 1, 3, 0, 0, 1,
                                 1, 3, 100, 0, 1, 1, 3, 100, 0, 1, 1, 3, 110, 0, 1]}}}}],
       "animations": {"slide": {"path": {"follow": {
@@ -72,11 +72,12 @@ TEST(PathConstraint, PlacesAndTurnsTheBonesAlongThePath) {
         {"lifted", R"("position": 0.5)", "b1", 50, 50, 0, 1},
     };
     const Case chains[] = {
-        // Chain on the arc, spaced half the path: bones at 0 and 45 degrees, each along its chord.
+        // Chain on the arc, spaced half the path: b1 at 0 degrees along its chord to the 45 degree place;
+        // b2 starts at b1's tip, 10 along that chord, and points at the arc's end (0, 100).
         {"arc", R"("spacingMode": "percent", "spacing": 0.5, "rotateMode": "chain")", "b1", 100, 0, 112.5f,
          1},
-        {"arc", R"("spacingMode": "percent", "spacing": 0.5, "rotateMode": "chain")", "b2", 70.7107f,
-         70.7107f, 157.5f, 1},
+        {"arc", R"("spacingMode": "percent", "spacing": 0.5, "rotateMode": "chain")", "b2", 96.17317f,
+         9.23880f, 136.65831f, 1},
         // Chain scale stretches each 10-unit bone over its chord, 2 x 100 x sin 22.5.
         {"arc", R"("spacingMode": "percent", "spacing": 0.5, "rotateMode": "chainScale")", "b1", 100, 0,
          112.5f, 7.65367f},

@@ -14,7 +14,7 @@ constexpr const char* kShapesJson = R"({"skeleton": {"spine": "3.8.99"},
             {"name": "clip", "bone": "root", "attachment": "clip"},
             {"name": "box", "bone": "root", "attachment": "box"}],
   "skins": [{"name": "default", "attachments": {
-    "path": {"path": {"type": "path", "vertexCount": 6, "lengths": [10],
+    "path": {"path": {"type": "path", "vertexCount": 6, "lengths": [10, 10],
                       "vertices": [0, 0, 0, 0, 1, 0, 9, 0, 10, 0, 10, 0]}},
     "clip": {"clip": {"type": "clipping", "end": "box", "vertexCount": 3, "vertices": [0, 0, 10, 0, 0, 10]}},
     "box": {"box": {"type": "boundingbox", "vertexCount": 3, "vertices": [0, 0, 4, 0, 0, 4]}}}}],

@@ -22,32 +22,9 @@ constexpr float kMaxSide = 4096;
 }  // namespace
 
 int render(const RenderRequest& request) {
-    if (!std::isfinite(request.time) || request.time < 0) {
-        engine::logError("render: --time must be a finite number of seconds, 0 or more");
-        return 1;
-    }
     engine::Context context;
-    const std::string json = std::filesystem::absolute(request.json).string();
-    const std::string atlas = std::filesystem::absolute(request.atlas).string();
-    auto data = engine::loadSkeletonData(json, atlas, 1.0f);
-    if (!data) return 1;
-    engine::RefPtr<engine::SkeletonNode> node(engine::SkeletonNode::createWithData(data));
-    engine::Skeleton& skeleton = *node->getSkeleton();
-    if (!request.skin.empty() && !node->setSkin(request.skin)) {
-        engine::logError("render: %s has no skin '%s'", request.json.c_str(), request.skin.c_str());
-        return 1;
-    }
-    if (!request.animation.empty()) {
-        const engine::Animation* animation = node->findAnimation(request.animation);
-        if (!animation) {
-            engine::logError("render: %s has no animation '%s'", request.json.c_str(),
-                             request.animation.c_str());
-            return 1;
-        }
-        // Past the end the last frame holds, as a clip played once does.
-        animation->apply(skeleton, -1, std::min(request.time, animation->duration()), false, nullptr);
-    }
-    skeleton.updateWorldTransform();
+    const auto node = posedNode(request, "render");
+    if (!node) return 1;
     const auto bounds = node->getSkeletonBounds();
     if (!bounds) {
         engine::logError("render: %s shows no attachment in that pose", request.json.c_str());

@@ -1,14 +1,15 @@
 // The render command of marevelle-skel: one pose of a skeleton drawn headless into a PNG.
-// Depends on: skeleton runtime, render.
+// Depends on: the pose command's posing, render.
 #pragma once
 
 #include <string>
 
+#include "engine/skeleton/tool/Pose.h"
+
 namespace marevelle_skel {
 
-struct RenderRequest {
-    std::string json, atlas, animation, skin, out;
-    float time = 0;  // seconds into the animation
+struct RenderRequest : PoseRequest {
+    std::string out;
 };
 
 // Loads the pair, poses it at the time and writes the picture; 0 on success, 1 after a logged failure.
