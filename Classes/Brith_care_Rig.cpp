@@ -75,6 +75,7 @@ void Brith_care::set_charcter() {
 
     sweat_on_face = SkeletonSprite::create("Birth_Care_Baby_m.png", baby_skel);
     if (sweat_on_face) {
+        sweat_on_face->setName("sweat_on_face");
         sweat_on_face->setScale(LayoutFactorMean() * kSweatScale);
         sweat_on_face->AttachBone("front_face", kSweatOffset.x, kSweatOffset.y);
         sweat_on_face->CanUpdateScaling(false);
@@ -82,12 +83,14 @@ void Brith_care::set_charcter() {
 
     // Never seen: its place is the wiping target and its opacity counts the wiping down.
     sweat_marker = engine::Sprite::create("Birth_Care_Baby_m.png");
+    sweat_marker->setName("sweat_marker");
     sweat_marker->setPosition(at(306, 325));
     sweat_marker->setScale(LayoutFactorX() * scaleX, LayoutFactorY() * 0.7f);
     addChild(sweat_marker, 2);
     sweat_marker->setVisible(false);
 
     red_line = engine::Sprite::create("Birth_care_RedLine.png");
+    red_line->setName("red_line");
     setStandardScale(red_line);
     red_line->setPosition(at(370, 253));
     addChild(red_line, 5);
@@ -105,6 +108,7 @@ void Brith_care::set_charcter() {
     addChild(big_right_hand, 3);
 
     breast = engine::Sprite::create("Birth_Care_boobs.png");
+    breast->setName("breast");
     setStandardScale(breast);
     breast->setPosition(at(276, 382));
     breast->setVisible(false);

@@ -34,6 +34,13 @@ inline constexpr Vec2 kCoverFinger{275, 180};    // towel 130 above, (250, 285, 
 inline constexpr Vec2 kBedFinger{614, 154};      // the baby itself, (489, 79, 250, 150)
 inline constexpr int kWipeMoves = 52;            // 51 to fade the sweat, one more to finish
 
+// A node of the scene by name: the scene names the nodes only one task uses as their members
+// ("scissors_panel", "hint_scale", ...).
+template <class T = engine::Sprite>
+T* named(const engine::Node& scene, const std::string& name) {
+    return dynamic_cast<T*>(scene.findDescendantByName(name));
+}
+
 class Play {
 public:
     explicit Play(engine::testing::Harness::Options options = {}) : harness(options) {
@@ -51,6 +58,11 @@ public:
         return scene();
     }
     Brith_care* scene() const { return harness.findFirst<Brith_care>(); }
+    // A node of the running scene by name (see named).
+    template <class T = engine::Sprite>
+    T* node(const std::string& name) const {
+        return named<T>(*scene(), name);
+    }
     double now() const { return harness.time() - start_; }
     double startTime() const { return start_; }
     void advanceTo(double seconds) {
@@ -95,7 +107,7 @@ public:
         Brith_care& s = *scene();
         switch (task) {
             case Task::Cut:
-                dragLine(middle(s.scissors_panel), kCutFinger);
+                dragLine(middle(node("scissors_panel")), kCutFinger);
                 break;
             case Task::Wipe:
                 rub(middle(s.duster_panel), kWipeMoves);
@@ -107,10 +119,10 @@ public:
                 dragLine(middle(s.sample_syringe), kMachineFinger);
                 break;
             case Task::Heartbeat:
-                dragLine(middle(s.stethoscope_panel), kHeartFinger);
+                dragLine(middle(node("stethoscope_panel")), kHeartFinger);
                 break;
             case Task::Bottle:
-                harness.tap(middle(s.bottle_syringe));
+                harness.tap(middle(node("bottle_syringe")));
                 break;
             case Task::Injection:
                 dragLine(middle(s.injection_syringe), kInjectFinger);
@@ -119,7 +131,7 @@ public:
                 dragLine(middle(s.baby_skel), kScaleFinger);
                 break;
             case Task::Cover:
-                dragLine(middle(s.towel), kCoverFinger);
+                dragLine(middle(node("towel")), kCoverFinger);
                 break;
             case Task::Feeding:
                 harness.tap(middle(s.baby_skel));
