@@ -150,14 +150,14 @@ Steps taskRows(const Row& row, Play& play, const std::function<std::set<std::str
     // What is timed, in time order (a row that finds a line moves the cursor on to its frame).
     std::vector<std::pair<double, Step>> timed;
     const double within = 1.5 * kFrame;
-    if (row.hint)
-        timed.emplace_back(
-            row.hintDelay,
-            at(row.hintDelay, TracePattern::of("game hint shown", {{"hint", row.hint}}), within));
-    if (row.prompt)
-        timed.emplace_back(
-            row.promptDelay,
-            at(row.promptDelay, TracePattern::of("effect start", {{"file", row.prompt}}), within));
+    if (row.hint) {
+        const TracePattern shown = TracePattern::of("game hint shown", {{"hint", row.hint}});
+        timed.emplace_back(row.hintDelay, at(row.hintDelay, shown, within));
+    }
+    if (row.prompt) {
+        const TracePattern prompt = TracePattern::of("effect start", {{"file", row.prompt}});
+        timed.emplace_back(row.promptDelay, at(row.promptDelay, prompt, within));
+    }
     if (row.device) {
         const std::string id = std::string("$device_") + std::to_string(row.step);
         timed.emplace_back(0, expect("effect start id=" + id + " file=\"" + row.device + "\" loop=true"));
