@@ -413,14 +413,6 @@ void Brith_care::leaveToMainScreen() {
         TransitionRoundFade::create(kLeaveFadeSeconds, Main_Screen::createScene()));
 }
 
-void Brith_care::onExitTransitionDidStart() {
-    Layer::onExitTransitionDidStart();
-    // The scene still runs while the fade covers it: no prompt, cry or burst may start after the
-    // sounds were stopped on the way out.
-    unscheduleAllCallbacks();
-    if (birth_care_parti) birth_care_parti->unscheduleAllCallbacks();
-}
-
 void Brith_care::set_touch() {
     engine::context().events().setEnabled(true);
 }

@@ -62,7 +62,6 @@ public:
     static engine::Scene* createScene();
     static Brith_care* create();
     bool init() override;
-    void onExitTransitionDidStart() override;
 
     // The mother and baby (built once by init).
     void set_charcter();
