@@ -16,13 +16,12 @@
 #include "engine/skeleton/SkeletonNode.h"
 
 using brith_care::at;
-using brith_care::kOffScreen;
+using brith_care::kGlideSeconds;
+using brith_care::kReturnLock;
 
 namespace {
 
 constexpr int kCarriedZ = 10;
-constexpr float kReturnLock = 0.5f;
-constexpr float kGlideSeconds = 0.5f;
 
 }  // namespace
 

@@ -19,14 +19,14 @@
 #include "engine/render/Sprite.h"
 
 using brith_care::at;
+using brith_care::kGlideSeconds;
 using brith_care::kOffScreen;
+using brith_care::kReturnLock;
 
 namespace {
 
 constexpr uint8_t kWipeStep = 5;
 constexpr float kRubSoundGap = 1.0f;
-constexpr float kReturnLock = 0.5f;
-constexpr float kGlideSeconds = 0.5f;
 constexpr float kHintBackDelay = 0.5f;
 
 }  // namespace
