@@ -151,6 +151,11 @@ private:
     // The props and hints (Brith_care.cpp).
     struct Layout;
 
+    // The parts of the mother and baby (Brith_care_Rig.cpp).
+    void buildMotherAndArms();
+    void buildBabyOnTheCord();
+    void buildUpperHandAndBreast();
+
     // Layout (Brith_care.cpp).
     void buildProps();
     void buildParticles();
