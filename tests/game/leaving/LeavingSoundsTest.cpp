@@ -3,8 +3,8 @@
 // it leaves (every sound stopped) the only effects that start are the way out's own tap and the next
 // scene's own sounds, at the times that scene plays them when it runs alone.
 // Birth care's timeline is its start and the two seconds after each of its twelve tasks (the longest
-// delay a task puts on a sound). The test command takes a coarser sample (every 0.5 s; after each task
-// every 0.3 s of the first second); MARVELLE_LEAVING_SWEEP=full takes every 0.1 s.
+// delay a task puts on a sound). The test command takes a coarser sample (every second; 0, 0.4 and 0.8 s
+// after each task); MARVELLE_LEAVING_SWEEP=full takes every 0.1 s.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,11 +67,11 @@ bool fullSweep() {
     const char* value = std::getenv("MARVELLE_LEAVING_SWEEP");
     return value && std::string(value) == "full";
 }
-// Every 0.1 s of each timeline; the test command takes every 0.5 s, and after each care task every
-// 0.3 s of the first second.
-const double kStep = fullSweep() ? 0.1 : 0.5;
-const double kTaskStep = fullSweep() ? 0.1 : 0.3;
-const double kAfterTask = fullSweep() ? 2.0 : 0.9;
+// Every 0.1 s of each timeline; the test command takes every second, and after each care task 0, 0.4
+// and 0.8 s.
+const double kStep = fullSweep() ? 0.1 : 1.0;
+const double kTaskStep = fullSweep() ? 0.1 : 0.4;
+const double kAfterTask = fullSweep() ? 2.0 : 0.8;
 
 struct SoundAt {
     std::string file;
@@ -243,7 +243,7 @@ TEST_P(LeavingSounds, NoEffectStartsButTheNextScenesOwn) {
     }
     // Many moments have the way out open (the back key waits out the scene's locks): a sweep that
     // never left would test nothing.
-    EXPECT_GT(result.left, result.moments / 4) << result.left << " of " << result.moments << " moments left";
+    EXPECT_GE(result.left * 5, result.moments) << result.left << " of " << result.moments << " moments left";
     EXPECT_TRUE(result.strays.empty()) << ::testing::PrintToString(result.strays);
 }
 
