@@ -42,118 +42,172 @@ constexpr float kKeyBackDelay = 3.0f;
 constexpr float kFirstCryDelay = 0.3f;
 constexpr float kLeaveFadeSeconds = 1.0f;
 
-// The props and tools on and around the table, in the order they are made (later ones are drawn on
-// top of earlier ones of the same z).
-struct Prop {
-    engine::Sprite* Brith_care::*member;
-    const char* picture;
-    engine::Vec2 position;  // design point, or raw when `raw`
-    int z;
-    float scale = 1;           // times the standard scale
-    bool windowScale = false;  // (fx, fy) without scaleX
-    bool raw = false;
-    bool hidden = false;
-    uint8_t opacity = Brith_care::kAvailable;
-    float rotation = 0;
-    engine::Vec2 anchor{0.5f, 0.5f};
+constexpr engine::Vec2 kStagePosition{462, 497};
+constexpr float kRingDelay = 1.0f;
+
+}  // namespace
+
+// The scene's layout tables.
+struct Brith_care::Layout {
+    // The props and tools on and around the table, in the order they are made (later ones are drawn
+    // on top of earlier ones of the same z).
+    struct Prop {
+        engine::Sprite* Brith_care::*member;
+        const char* name;  // the member's
+        const char* picture;
+        engine::Vec2 position;  // design point, or raw when `raw`
+        int z;
+        float scale = 1;           // times the standard scale
+        bool windowScale = false;  // (fx, fy) without scaleX
+        bool raw = false;
+        bool hidden = false;
+        uint8_t opacity = Brith_care::kAvailable;
+        float rotation = 0;
+        engine::Vec2 anchor{0.5f, 0.5f};
+    };
+    static const Prop kProps[];
+
+    // The tutorial hints, in the order they are made: a hand sliding along a drag, or a ring on a
+    // target.
+    struct HintSetup {
+        HintAnimation* Brith_care::*member;
+        const char* name;
+        engine::Vec2 from;     // the ring's centre, or where the hand starts
+        engine::Vec2 to{};     // where the hand ends (one-way hints only)
+        float delay = 0;       // one-way hints; rings always wait 1 s
+        int slideSeconds = 0;  // 0: a ring
+        float handRotation = 0;
+    };
+    static const HintSetup kHints[];
 };
 
-const Prop kProps[] = {
+const Brith_care::Layout::Prop Brith_care::Layout::kProps[] = {
     {.member = &Brith_care::table,
+     .name = "table",
      .picture = "Birth_Care_teble.png",
      .position = {208, 92},
      .z = 5,
      .windowScale = true},
-    {.member = &Brith_care::baby_bed, .picture = "Birth_Care_baby-bad.png", .position = {739, 143}, .z = 5},
+    {.member = &Brith_care::baby_bed,
+     .name = "baby_bed",
+     .picture = "Birth_Care_baby-bad.png",
+     .position = {739, 143},
+     .z = 5},
     {.member = &Brith_care::baby_bed_front,
+     .name = "baby_bed_front",
      .picture = "Birth_Care_baby-bad_up.png",
      .position = {739, 143},
      .z = 6},
-    {.member = &Brith_care::towel, .picture = "Birth_Care_tawol.png", .position = {584, 104}, .z = 6},
+    {.member = &Brith_care::towel,
+     .name = "towel",
+     .picture = "Birth_Care_tawol.png",
+     .position = {584, 104},
+     .z = 6},
     {.member = &Brith_care::scale_base,
+     .name = "scale_base",
      .picture = "Birth_Care_weight_machine.png",
      .position = {597, 500},
      .z = 0},
     {.member = &Brith_care::scale_front,
+     .name = "scale_front",
      .picture = "Birth_Care_weight_machine_up.png",
      .position = {597, 500},
      .z = 5},
     {.member = &Brith_care::weight_display,
+     .name = "weight_display",
      .picture = "Birth_Care_000.png",
      .position = {604, 568},
      .z = 2,
      .hidden = true},
     {.member = &Brith_care::duster_panel,
+     .name = "duster_panel",
      .picture = "Birth_Care_panel_duster.png",
      .position = {367, 91},
      .z = 5,
      .opacity = Brith_care::kNotAvailable},
     {.member = &Brith_care::stethoscope_panel,
+     .name = "stethoscope_panel",
      .picture = "Birth_Care_panel_stethoscope.png",
      .position = {108, 73},
      .z = 5,
      .scale = 0.7f},
     {.member = &Brith_care::syringe_panel,
+     .name = "syringe_panel",
      .picture = "Birth_Care_panel_syringe.png",
      .position = {245, 69},
      .z = 20},
     {.member = &Brith_care::scissors_panel,
+     .name = "scissors_panel",
      .picture = "Birth_care_scissors_Panel.png",
      .position = {639, 707},
      .z = 20,
      .scale = 0.8f},
     {.member = &Brith_care::scissors_open,
+     .name = "scissors_open",
      .picture = "Birth_care_scissorsOpen.png",
      .position = {390, 207},
      .z = 20,
      .scale = 0.8f,
      .hidden = true},
     {.member = &Brith_care::duster,
+     .name = "duster",
      .picture = "Birth_Care_main_duster.png",
      .position = brith_care::kOffScreen,
      .z = 21,
      .raw = true},
     {.member = &Brith_care::stethoscope,
+     .name = "stethoscope",
      .picture = "Birth_Care_main_stethoscope_tool.png",
      .position = brith_care::kOffScreen,
      .z = 21,
      .raw = true,
      .anchor = {1.0f, 0.9f}},
     {.member = &Brith_care::sample_syringe,
+     .name = "sample_syringe",
      .picture = "Birth_Care_main_syringe01.png",
      .position = {339, 316},
      .z = 21,
      .hidden = true},
     {.member = &Brith_care::blood_screen,
+     .name = "blood_screen",
      .picture = "Birth_Care_xwj_3_AB4.png",
      .position = {802, 446},
      .z = 21,
      .hidden = true,
      .opacity = 0},
-    {.member = &Brith_care::blood_machine, .picture = "Birth_Care_xwj_3.png", .position = {802, 445}, .z = 0},
+    {.member = &Brith_care::blood_machine,
+     .name = "blood_machine",
+     .picture = "Birth_Care_xwj_3.png",
+     .position = {802, 445},
+     .z = 0},
     {.member = &Brith_care::bottle_syringe,
+     .name = "bottle_syringe",
      .picture = "Birth_Care_bottle_syringe01.png",
      .position = {481, 701},
      .z = 0},
     {.member = &Brith_care::bottle2,
+     .name = "bottle2",
      .picture = "Birth_Care_bottle_2.png",
      .position = {481, 701},
      .z = 0,
      .hidden = true,
      .opacity = 0},
     {.member = &Brith_care::bottle1,
+     .name = "bottle1",
      .picture = "Birth_Care_bottle_1.png",
      .position = {481, 701},
      .z = 0,
      .hidden = true,
      .opacity = 0},
     {.member = &Brith_care::bottle3,
+     .name = "bottle3",
      .picture = "Birth_Care_bottle_3.png",
      .position = {481, 701},
      .z = 0,
      .hidden = true,
      .opacity = 0},
     {.member = &Brith_care::injection_syringe,
+     .name = "injection_syringe",
      .picture = "Birth_Care_main_syringe01.png",
      .position = {575, 472},
      .z = 10,
@@ -161,33 +215,21 @@ const Prop kProps[] = {
      .opacity = 0,
      .rotation = 60},
     {.member = &Brith_care::stage_inner,
+     .name = "stage_inner",
      .picture = "Birth_Care_inner_stageButton.png",
      .position = {462, 497},
      .z = 10,
      .hidden = true},
     // The heartbeat meter's progress bar is made here, between the inner and the empty picture.
     {.member = &Brith_care::stage_empty,
+     .name = "stage_empty",
      .picture = "Birth_Care_Empty_outer_stageButton.png",
      .position = {462, 497},
      .z = 10,
      .hidden = true},
 };
-constexpr engine::Vec2 kStagePosition{462, 497};
 
-// The tutorial hints, in the order they are made: a hand sliding along a drag, or a ring on a target.
-struct HintSetup {
-    HintAnimation* Brith_care::*member;
-    const char* name;
-    engine::Vec2 from;     // the ring's centre, or where the hand starts
-    engine::Vec2 to{};     // where the hand ends (one-way hints only)
-    float delay = 0;       // one-way hints; rings always wait 1 s
-    int slideSeconds = 0;  // 0: a ring
-    float handRotation = 0;
-};
-
-constexpr float kRingDelay = 1.0f;
-
-const HintSetup kHints[] = {
+const Brith_care::Layout::HintSetup Brith_care::Layout::kHints[] = {
     {&Brith_care::hint_scissors, "hint_scissors", {491, 680}, {501, 680}, 0.7f, 1, 120},
     {&Brith_care::hint_cut, "hint_cut", {361, 254}},
     {&Brith_care::hint_duster, "hint_duster", {350, 220}, {350, 160}, 1.0f, 1, -130},
@@ -207,8 +249,6 @@ const HintSetup kHints[] = {
     {&Brith_care::hint_scale, "hint_scale", {611, 469}},
     {&Brith_care::hint_towel, "hint_towel", {551, 275}, {551, 250}, 0.5f, 1, -130},
 };
-
-}  // namespace
 
 engine::Scene* Brith_care::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -265,7 +305,7 @@ void Brith_care::buildProps() {
     // Until it ends the back key does nothing.
     background->runAction(engine::Delay::create(kKeyBackDelay));
 
-    for (const Prop& prop : kProps) {
+    for (const Layout::Prop& prop : Layout::kProps) {
         if (prop.member == &Brith_care::stage_empty) {
             engine::Sprite* outer = engine::Sprite::create("Birth_Care_outer_stageButton.png");
             stage_progress = engine::ProgressBar::create(outer);
@@ -276,6 +316,7 @@ void Brith_care::buildProps() {
             stage_progress->setPosition(at(kStagePosition));
             setStandardScale(stage_progress);
             stage_progress->setVisible(false);
+            stage_progress->setName("stage_progress");
             addChild(stage_progress, 10);
         }
         engine::Sprite* sprite = engine::Sprite::create(prop.picture);
@@ -289,6 +330,7 @@ void Brith_care::buildProps() {
         sprite->setRotation(prop.rotation);
         sprite->setOpacity(prop.opacity);
         sprite->setVisible(!prop.hidden);
+        sprite->setName(prop.name);
         addChild(sprite, prop.z);
         this->*prop.member = sprite;
     }
@@ -297,17 +339,19 @@ void Brith_care::buildProps() {
 void Brith_care::buildParticles() {
     struct Emitter {
         engine::ParticleSystem* Brith_care::*member;
+        const char* name;
         const char* file;
         engine::Vec2 position;
         int z;
     };
     const Emitter emitters[] = {
-        {&Brith_care::heart_particles, "Hart.plist", {267, 528}, 5},
-        {&Brith_care::sleep_particles, "zzzz.plist", {267, 528}, 5},
-        {&Brith_care::end_particles, "zzzz.plist", {925, 155}, 10},
+        {&Brith_care::heart_particles, "heart_particles", "Hart.plist", {267, 528}, 5},
+        {&Brith_care::sleep_particles, "sleep_particles", "zzzz.plist", {267, 528}, 5},
+        {&Brith_care::end_particles, "end_particles", "zzzz.plist", {925, 155}, 10},
     };
     for (const Emitter& emitter : emitters) {
         engine::ParticleSystem* particles = engine::ParticleSystem::create(emitter.file);
+        particles->setName(emitter.name);
         addChild(particles, emitter.z);
         particles->stopSystem();
         particles->setPosition(at(emitter.position));
@@ -317,7 +361,7 @@ void Brith_care::buildParticles() {
 }
 
 void Brith_care::buildHints() {
-    for (const HintSetup& setup : kHints) {
+    for (const Layout::HintSetup& setup : Layout::kHints) {
         HintAnimation* hint = HintAnimation::create();
         hint->setName(setup.name);
         addChild(hint, kHintZ);
@@ -367,14 +411,6 @@ void Brith_care::leaveToMainScreen() {
     brith_care::audio().stopAllEffects();
     engine::context().sceneManager().replaceScene(
         TransitionRoundFade::create(kLeaveFadeSeconds, Main_Screen::createScene()));
-}
-
-void Brith_care::onExitTransitionDidStart() {
-    Layer::onExitTransitionDidStart();
-    // The scene still runs while the fade covers it: no prompt, cry or burst may start after the
-    // sounds were stopped on the way out.
-    unscheduleAllCallbacks();
-    if (birth_care_parti) birth_care_parti->unscheduleAllCallbacks();
 }
 
 void Brith_care::set_touch() {

@@ -22,6 +22,14 @@ constexpr engine::Vec2 kSweatOffset{-10, -10};
 }  // namespace
 
 void Brith_care::set_charcter() {
+    // In this order: later parts of the same z are drawn over earlier ones.
+    buildMotherAndArms();
+    buildBabyOnTheCord();
+    buildUpperHandAndBreast();
+}
+
+// Her face, the resting left hand, the body and the jointed arms.
+void Brith_care::buildMotherAndArms() {
     face_skel = engine::SkeletonNode::createWithFile("face.json", "face.atlas", 1.0f);
     face_skel->setScale(LayoutFactorX() * kFaceScale * scaleX, LayoutFactorY() * kFaceScale);
     face_skel->setToSetupPose();
@@ -65,7 +73,10 @@ void Brith_care::set_charcter() {
     up_hand1->setAnchorPoint({0.1f, 0.85f});
     up_hand1->setVisible(true);
     addChild(up_hand1, 2);
+}
 
+// The baby, the sweat riding on its face, the wiping target and the cut mark on the cord.
+void Brith_care::buildBabyOnTheCord() {
     baby_skel = engine::SkeletonNode::createWithFile("Baby.json", "Baby.atlas", 1.0f);
     setStandardScale(baby_skel);
     baby_skel->setToSetupPose();
@@ -75,6 +86,7 @@ void Brith_care::set_charcter() {
 
     sweat_on_face = SkeletonSprite::create("Birth_Care_Baby_m.png", baby_skel);
     if (sweat_on_face) {
+        sweat_on_face->setName("sweat_on_face");
         sweat_on_face->setScale(LayoutFactorMean() * kSweatScale);
         sweat_on_face->AttachBone("front_face", kSweatOffset.x, kSweatOffset.y);
         sweat_on_face->CanUpdateScaling(false);
@@ -82,16 +94,21 @@ void Brith_care::set_charcter() {
 
     // Never seen: its place is the wiping target and its opacity counts the wiping down.
     sweat_marker = engine::Sprite::create("Birth_Care_Baby_m.png");
+    sweat_marker->setName("sweat_marker");
     sweat_marker->setPosition(at(306, 325));
     sweat_marker->setScale(LayoutFactorX() * scaleX, LayoutFactorY() * 0.7f);
     addChild(sweat_marker, 2);
     sweat_marker->setVisible(false);
 
     red_line = engine::Sprite::create("Birth_care_RedLine.png");
+    red_line->setName("red_line");
     setStandardScale(red_line);
     red_line->setPosition(at(370, 253));
     addChild(red_line, 5);
+}
 
+// The upper hand over the baby, the resting right hand and the feeding picture.
+void Brith_care::buildUpperHandAndBreast() {
     up_hand2 = engine::Sprite::create("Birth_Care_up hand 02.png");
     up_hand2->setAnchorPoint({0.1f, 0.1f});
     up_hand2->setPosition(80, 11);
@@ -105,6 +122,7 @@ void Brith_care::set_charcter() {
     addChild(big_right_hand, 3);
 
     breast = engine::Sprite::create("Birth_Care_boobs.png");
+    breast->setName("breast");
     setStandardScale(breast);
     breast->setPosition(at(276, 382));
     breast->setVisible(false);

@@ -1,6 +1,6 @@
-// The care sequence: what every finished task sets going (input lock, settings panel, the mother's
-// happy face, the sad timer, the next prompt and hint, the step), the voice prompts, the mother's
-// moods, the baby's cry and the device sounds.
+// The care sequence's short forms (input lock, settings panel, the mother's happy face, the sad timer,
+// the next prompt and hint, bursts), the voice prompts, the mother's moods, the baby's cry and the
+// device sounds.
 // Depends on: engine skeletons, particles, actions, event dispatcher, audio, trace; the hint overlay,
 // the celebration layer, the settings panel and the skeleton helpers.
 #include <cmath>
@@ -22,55 +22,6 @@
 using brith_care::at;
 
 namespace {
-
-constexpr float kNone = -1;    // no lock, no happy face, sad timer left as it is
-constexpr float kCancel = -2;  // the sad timer is cancelled for good
-
-// What each task sets going once it is done. Times in seconds after the task; the prompt is the
-// `vocal` number that vocal_main plays.
-struct TaskOutcome {
-    Brith_care::Task task;
-    const char* name;
-    float lock;
-    float panel;  // the settings panel comes back after this (0: at once)
-    float happy;
-    float sad;
-    int32_t prompt;  // 0: none
-    float promptDelay;
-    HintAnimation* Brith_care::*hint;
-    float hintDelay;  // kNone: the task itself times its hint
-    bool hintStopFirst;
-    int32_t stepAfter;
-};
-
-using T = Brith_care::Task;
-// The contract of the scene, one row per task in the order they are done. The feeding time F is
-// filled in when the feeding starts (kFeeding below).
-constexpr float kFeeding = -10;
-const TaskOutcome kOutcomes[] = {
-    // task, name, lock, panel, happy, sad, prompt, its delay, next hint, its delay, stop it first, step after
-    {T::Cut, "cut", kNone, 0, 0, 5.0f, 1, 3.0f, &Brith_care::hint_duster, 2.5f, true, 0},
-    {T::Wipe, "wipe", 0.5f, 0, 0, 5.0f, 2, 0.1f, &Brith_care::hint_syringe, 0.5f, true, 1},
-    {T::Sample, "sample", 1.0f, 1.0f, 1.0f, 6.0f, 3, 1.0f, &Brith_care::hint_to_machine, 1.0f, false, 1},
-    {T::BloodGroup, "blood group", 1.0f, 1.0f, 1.0f, 6.0f, 4, 1.0f, &Brith_care::hint_stethoscope, 1.0f,
-     false, 2},
-    {T::Heartbeat, "heartbeat", 3.0f, 3.0f, 3.0f, 8.0f, 21, 3.0f, &Brith_care::hint_bottle, 3.0f, false, 3},
-    {T::Bottle, "bottle", 2.5f, kNone, kNone, kNone, 0, 0, &Brith_care::hint_to_baby, 1.2f, false, 4},
-    {T::Injection, "injection", 1.0f, 1.0f, 1.0f, 6.0f, 6, 0.5f, &Brith_care::hint_baby, 1.0f, false, 5},
-    {T::Weighing, "weighing", 2.5f, 2.5f, 2.5f, 7.5f, 7, 2.5f, &Brith_care::hint_towel, 2.5f, false, 6},
-    {T::Cover, "cover", 0.5f, 0.5f, 0.5f, 5.5f, 8, 0.5f, &Brith_care::hint_baby, 0.5f, false, 7},
-    {T::Feeding, "feeding", kFeeding, kNone, kNone, kNone, 9, 3.0f, &Brith_care::hint_baby, kFeeding, false,
-     8},
-    {T::Rocking, "rocking", 3.0f, kNone, kNone, kNone, 10, 3.0f, &Brith_care::hint_baby, 3.0f, false, 9},
-    {T::Bed, "bed", kNone, 0.5f, kNone, kCancel, 22, 1.0f, nullptr, kNone, false, 10},
-};
-
-const TaskOutcome& outcomeOf(Brith_care::Task task) {
-    for (const TaskOutcome& outcome : kOutcomes) {
-        if (outcome.task == task) return outcome;
-    }
-    return kOutcomes[0];  // every task has its row
-}
 
 const char* promptFile(int32_t prompt) {
     switch (prompt) {
@@ -108,30 +59,6 @@ constexpr const char* kFeedingClips[] = {"Idle_Normal_to_Side_1", "Idle_Normal_t
                                          "Idle_Normal_to_Side_2", "Idle_Normal_to_Side_4"};
 
 }  // namespace
-
-void Brith_care::finishTask(Task task) {
-    const TaskOutcome& outcome = outcomeOf(task);
-    const float feeding = task == Task::Feeding ? feedingTime() : 0;
-    auto timed = [feeding](float seconds) { return seconds == kFeeding ? feeding : seconds; };
-
-    if (outcome.lock != kNone) lockInput(timed(outcome.lock));
-    if (outcome.panel == 0) {
-        setting_brith_care->ShowSettingPanel();
-    } else if (outcome.panel != kNone) {
-        panelAfter(outcome.panel);
-    }
-    if (outcome.happy != kNone) happyAfter(outcome.happy);
-    if (outcome.sad == kCancel) {
-        unschedule(&Brith_care::sad_animaiton);
-    } else if (outcome.sad != kNone) {
-        sadAfter(outcome.sad);
-    }
-    if (outcome.prompt != 0) promptAfter(outcome.prompt, outcome.promptDelay);
-    if (outcome.hint) revealHint(this->*outcome.hint, timed(outcome.hintDelay), outcome.hintStopFirst);
-    step = outcome.stepAfter;
-    tool = kNoTool;
-    engine::context().trace().game("task done", {{"task", outcome.name}, {"step", step}});
-}
 
 void Brith_care::lockInput(float seconds) {
     engine::context().events().setEnabled(false);

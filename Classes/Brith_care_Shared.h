@@ -28,6 +28,9 @@ inline engine::Rect area(float x, float y, float width, float height) {
 
 // Where a tool waits out of sight and out of reach (a raw position).
 inline constexpr engine::Vec2 kOffScreen{100000, 10000};
+// A tool let go short of its target glides back this long, and input waits this long.
+inline constexpr float kGlideSeconds = 0.5f;
+inline constexpr float kReturnLock = 0.5f;
 
 // The picture scale of the scene: x fx * scaleX, y fy, both times k.
 inline void setStandardScale(engine::Node* node, float k = 1.0f) {

@@ -7,6 +7,7 @@
 namespace care_touches {
 
 Vec2 middle(const engine::Node* node) {
+    if (!node) return {};
     const engine::Rect box = node->getBoundingBox();
     return {box.getMidX(), box.getMidY()};
 }
@@ -27,11 +28,16 @@ std::vector<Vec2> rubPath(Vec2 from, int moves) {
     return path;
 }
 
+// A node only one task uses: the scene keeps it to itself, under its member's name.
+const engine::Node* named(const Brith_care& scene, const char* name) {
+    return scene.findDescendantByName(name);
+}
+
 CareTouch touchFor(const Brith_care& s, Brith_care::Task task) {
     using Task = Brith_care::Task;
     switch (task) {
         case Task::Cut:
-            return {linePath(middle(s.scissors_panel), kCutFinger)};
+            return {linePath(middle(named(s, "scissors_panel")), kCutFinger)};
         case Task::Wipe:
             return {rubPath(middle(s.duster_panel), kWipeMoves)};
         case Task::Sample:
@@ -39,15 +45,15 @@ CareTouch touchFor(const Brith_care& s, Brith_care::Task task) {
         case Task::BloodGroup:
             return {linePath(middle(s.sample_syringe), kMachineFinger)};
         case Task::Heartbeat:
-            return {linePath(middle(s.stethoscope_panel), kHeartFinger)};
+            return {linePath(middle(named(s, "stethoscope_panel")), kHeartFinger)};
         case Task::Bottle:
-            return {{middle(s.bottle_syringe)}, true};
+            return {{middle(named(s, "bottle_syringe"))}, true};
         case Task::Injection:
             return {linePath(middle(s.injection_syringe), kInjectFinger)};
         case Task::Weighing:
             return {linePath(middle(s.baby_skel), kScaleFinger)};
         case Task::Cover:
-            return {linePath(middle(s.towel), kCoverFinger)};
+            return {linePath(middle(named(s, "towel")), kCoverFinger)};
         case Task::Feeding:
         case Task::Rocking:
             return {{middle(s.baby_skel)}, true};

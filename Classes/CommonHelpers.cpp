@@ -33,7 +33,7 @@ engine::Size winSize() {
 }
 
 void playOnce(const char* file) {
-    engine::context().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+    PlayEffect(file);
 }
 
 // Scale (fx, fy) for sprites that sit directly on a layer; other parents leave the scale alone.
@@ -81,6 +81,9 @@ engine::Vec2 DesignPoint(float x, float y) {
 }
 
 unsigned PlayEffect(const std::string& file, bool loop) {
+    // No sound starts from a scene on its way out: its pictures run on through the fade, its voices
+    // and effects do not (the next scene's own sounds do).
+    if (const engine::Node* source = engine::actingNode(); source && source->isLeaving()) return 0;
     return engine::context().audio().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
 }
 

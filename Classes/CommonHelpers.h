@@ -31,7 +31,9 @@ inline constexpr int kScalePulseTag = 5556;
 inline constexpr int kTapPopTag = 555;
 inline constexpr int kEasedMoveTag = 5555;
 
-// A sound effect (pitch 1, pan 0, gain 1), looping or not; its id, to stop it later.
+// A sound effect (pitch 1, pan 0, gain 1), looping or not; its id, to stop it later. Every sound of
+// the game starts here: one started from a scene on its way out (Node::isLeaving) does not start,
+// and its id is 0.
 unsigned PlayEffect(const std::string& file, bool loop = false);
 // One-shot sound effects (no loop, pitch 1, pan 0, gain 1); the effect id is not kept.
 void TapSound();

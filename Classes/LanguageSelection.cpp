@@ -2,6 +2,7 @@
 // globals; the bridge; the main screen.
 #include "LanguageSelection.h"
 
+#include "CommonHelpers.h"
 #include "GameGlobals.h"
 #include "Main_Screen.h"
 #include "demoClass.h"
@@ -32,7 +33,7 @@ constexpr LanguageButton kLanguageButtonTable[LanguageSelection::kLanguageButton
 constexpr const char* kButtonSound = "Other button.mp3";
 
 void playButtonSound() {
-    engine::context().audio().playEffect(kButtonSound, false, 1.0f, 0.0f, 1.0f);
+    PlayEffect(kButtonSound);
 }
 
 }  // namespace

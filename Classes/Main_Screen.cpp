@@ -3,6 +3,7 @@
 // fade, the language popup and the telephone scene.
 #include "Main_Screen.h"
 
+#include "CommonHelpers.h"
 #include "GameGlobals.h"
 #include "GoogleAnalytics.h"
 #include "JavaShell.h"
@@ -49,7 +50,7 @@ engine::AudioEngine& audio() {
     return engine::context().audio();
 }
 unsigned playEffect(const char* file, bool loop = false) {
-    return audio().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
+    return PlayEffect(file, loop);
 }
 
 // A sprite at a design point with the base scale times (sx, sy), added to the parent at z.

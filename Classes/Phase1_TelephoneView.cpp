@@ -117,14 +117,6 @@ void Phase1_TelephoneView::listenToTouches() {
     engine::context().events().addEventListenerWithSceneGraphPriority(touches, this);
 }
 
-void Phase1_TelephoneView::onExitTransitionDidStart() {
-    Layer::onExitTransitionDidStart();
-    // The outgoing scene runs on under the transition: a pending voice or the bubble's pop would
-    // otherwise sound over the next scene.
-    unscheduleAllCallbacks();
-    bubble_->stopAllActions();
-}
-
 void Phase1_TelephoneView::showAds() {
     demoClass::ShowFullScreenAd();
 }

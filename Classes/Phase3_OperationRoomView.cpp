@@ -58,7 +58,7 @@ engine::AudioEngine& audio() {
     return engine::context().audio();
 }
 unsigned playEffect(const char* file, bool loop = false) {
-    return audio().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
+    return PlayEffect(file, loop);
 }
 
 // A sprite at a design point with the scale (sx, sy), added to the parent at z.
@@ -279,6 +279,8 @@ void Phase3_OperationRoomView::tapEnter() {
     enterButton_->runAction(pulse(0.1f));
     audio().stopAllEffects();
     Tap_Sound();
+    // The room leaves a moment later; the tap is the last sound it makes.
+    beginLeaving();
     Touch_Disable();
     audio().stopEffect(crySoundId_);
     scheduleOnce(&Phase3_OperationRoomView::redirLevel, kRedirectDelay);
@@ -301,11 +303,6 @@ void Phase3_OperationRoomView::onKeyReleased(engine::KeyCode key) {
     audio().stopAllEffects();
     engine::context().sceneManager().replaceScene(
         TransitionRoundFade::create(kHomeFade, Main_Screen::createScene()));
-}
-
-void Phase3_OperationRoomView::onExitTransitionDidStart() {
-    Layer::onExitTransitionDidStart();
-    unscheduleAllCallbacks();
 }
 
 void Phase3_OperationRoomView::Tap_Sound() {

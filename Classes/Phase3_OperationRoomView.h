@@ -54,7 +54,6 @@ public:
     bool init() override;
     // The scene still runs while the fade out covers it: the birth's voice and cry must not start
     // after the sounds were stopped on the way out.
-    void onExitTransitionDidStart() override;
 
     // Builds the rig; init calls it once.
     void set_charcter();

@@ -281,7 +281,7 @@ void SettingPanel::Navigation() {
 }
 
 void SettingPanel::TapSound() {
-    audio().playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f);
+    PlayEffect(kTapSound);
 }
 
 bool SettingPanel::onTouchesBegan(engine::Touch* touch) {

@@ -1,6 +1,8 @@
 // Depends on: engine actions, audio (through the context).
 #include "SoundAction.h"
 
+#include "CommonHelpers.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/context/Context.h"
 
@@ -25,8 +27,8 @@ SoundAction* SoundAction::reverse() const {
 
 void SoundAction::startWithTarget(engine::Node* target) {
     IntervalAction::startWithTarget(target);
-    id_ = engine::context().audio().playEffect(file_, loop_ != 0, 1.0f, 0.0f, 1.0f);
-    playing_ = true;
+    id_ = PlayEffect(file_, loop_ != 0);
+    playing_ = id_ != 0;
 }
 
 void SoundAction::stop() {

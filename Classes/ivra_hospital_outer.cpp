@@ -148,14 +148,6 @@ void ivra_hospital_outer::listen() {
     events.addEventListenerWithSceneGraphPriority(touches, this);
 }
 
-void ivra_hospital_outer::onExitTransitionDidStart() {
-    Layer::onExitTransitionDidStart();
-    // The outgoing scene runs on under the transition: the footsteps or the closing voice would
-    // otherwise start over the next scene.
-    unscheduleAllCallbacks();
-    background_->stopAllActions();
-}
-
 void ivra_hospital_outer::Start_Vocal() {
     PlayEffect("THE AMBULANCE HAS ARRIVE IT'S TIME TO TAKE HER TO THE HOSPITAL .mp3");
 }

@@ -36,7 +36,6 @@ public:
     static engine::Scene* createScene();
     bool init() override;
     // Leaving (for whatever reason): nothing pending may start a sound in the next scene.
-    void onExitTransitionDidStart() override;
 
     // One-shot timer callbacks.
     void Start_Vocal();

@@ -122,6 +122,7 @@ void ActionManager::update(float dt) {
         Element* element = elements_[e];
         if (element->dead || element->paused) continue;
         RefPtr<Node> keepTarget(element->target);
+        ActingScope acting(element->target);
         for (size_t i = 0; i < element->actions.size() && !element->dead; ++i) {
             Action* action = element->actions[i];
             if (!action || action->addedFrame_ == frame_) continue;

@@ -33,6 +33,8 @@ void SceneManager::runWithScene(Scene* scene) {
 
 void SceneManager::replaceScene(Scene* scene) {
     if (!scene || scene == next_) return;
+    // The running scene's way out has begun: from now on it starts no sound (Node::beginLeaving).
+    if (running_ && running_ != scene) running_->beginLeaving();
     scene->retain();
     if (next_) next_->release();
     next_ = scene;

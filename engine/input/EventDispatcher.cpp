@@ -187,6 +187,7 @@ void EventDispatcher::dispatchTouch(Phase phase) {
     for (const Recipient& recipient : recipients) {
         auto* listener = static_cast<TouchListener*>(recipient.listener.get());
         if (event.isStopped()) break;
+        ActingScope acting(recipient.node.get());
         if (phase == Phase::Began) {
             if (!canReceive(*listener) || !listener->onTouchBegan) continue;
             if (listener->onTouchBegan(&touch_, &event)) {
@@ -230,6 +231,7 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
         if (event.isStopped()) break;
         auto* listener = static_cast<KeyboardListener*>(recipient.listener.get());
         if (!canReceive(*listener)) continue;
+        ActingScope acting(recipient.node.get());
         if (pressed && listener->onKeyPressed) listener->onKeyPressed(key, &event);
         if (!pressed && listener->onKeyReleased) listener->onKeyReleased(key, &event);
     }

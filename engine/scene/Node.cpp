@@ -8,6 +8,7 @@
 #include "engine/context/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/log/Log.h"
+#include "engine/log/TraceEvent.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace engine {
@@ -138,12 +139,21 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) return;
     if (child->parent_) {
-        logError("addChild: the node already has a parent; remove it first");
+        logError("addChild: %s already has a parent (%s); remove it first", describe(*child).c_str(),
+                 describe(*child->parent_).c_str());
         return;
     }
     if (child == this) {
-        logError("addChild: a node cannot be its own child");
+        logError("addChild: %s cannot be its own child", describe(*child).c_str());
         return;
+    }
+    // A root added under one of its own descendants would make a loop of parents.
+    for (const Node* above = parent_; above; above = above->parent_) {
+        if (above == child) {
+            logError("addChild: %s is an ancestor of %s and cannot be its child", describe(*child).c_str(),
+                     describe(*this).c_str());
+            return;
+        }
     }
     insertChild(child, localZOrder);
     // A node that is leaving does not enter new children: nothing would ever make them exit.
@@ -256,6 +266,41 @@ Node* Node::findDescendantByName(const std::string& name) const {
     return nullptr;
 }
 
+std::string Node::describe(const Node& node) {
+    const std::string type = traceClassName(typeid(node));
+    return node.name_.empty() ? type : type + " \"" + node.name_ + "\"";
+}
+
+bool Node::isLeaving() const {
+    for (const Node* node = this; node; node = node->parent_) {
+        if (node->leaving_) return true;
+    }
+    return false;
+}
+
+bool Node::hasExitStarted() const {
+    for (const Node* node = this; node; node = node->parent_) {
+        if (node->exitStarted_) return true;
+    }
+    return false;
+}
+
+namespace {
+Node* gActing = nullptr;
+}  // namespace
+
+Node* actingNode() {
+    return gActing;
+}
+
+ActingScope::ActingScope(Node* node) : previous_(gActing) {
+    gActing = node;
+}
+
+ActingScope::~ActingScope() {
+    gActing = previous_;
+}
+
 Node* Node::getSceneRoot() {
     Node* node = this;
     while (node->parent_) node = node->parent_;
@@ -267,6 +312,8 @@ Node* Node::getSceneRoot() {
 
 void Node::onEnter() {
     running_ = true;
+    leaving_ = false;
+    exitStarted_ = false;
     Context& engine = context();
     engine.scheduler().resumeTarget(this);
     engine.actions().resumeTarget(this);
@@ -284,6 +331,8 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExitTransitionDidStart() {
+    leaving_ = true;
+    exitStarted_ = true;
     for (const RefPtr<Node>& child : heldCopy(children_)) {
         if (child->parent_ == this && child->running_) child->onExitTransitionDidStart();
     }
@@ -312,7 +361,12 @@ void Node::cleanup() {
 
 void Node::scheduleUpdate() {
     context().scheduler().scheduleUpdate(
-        this, 0, [this](float dt) { update(dt); }, !running_);
+        this, 0,
+        [this](float dt) {
+            ActingScope acting(this);
+            update(dt);
+        },
+        !running_);
 }
 
 void Node::unscheduleUpdate() {
@@ -321,7 +375,12 @@ void Node::unscheduleUpdate() {
 
 void Node::scheduleKey(TimerKey key, std::function<void(float)> callback, float interval, uint32_t repeat,
                        float delay) {
-    context().scheduler().schedule(this, key, std::move(callback), interval, repeat, delay, !running_);
+    auto fire = [this, callback = std::move(callback)](float dt) {
+        if (hasExitStarted()) return;
+        ActingScope acting(this);
+        callback(dt);
+    };
+    context().scheduler().schedule(this, key, std::move(fire), interval, repeat, delay, !running_);
 }
 
 void Node::unscheduleKey(const TimerKey& key) {

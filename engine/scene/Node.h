@@ -116,7 +116,8 @@ public:
 
     // --- Hierarchy -----------------------------------------------------------------------------
     // Adds a child above its siblings of the same local z (ties keep arrival order). Retains it.
-    // Adding a child that already has a parent logs an error and does nothing.
+    // Adding a child that already has a parent, or one of this node's ancestors, logs an error naming
+    // both nodes and does nothing.
     void addChild(Node* child);
     void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);
@@ -142,6 +143,8 @@ public:
     // Global z order across the whole scene: drawn after everything of lower global z.
     void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return globalZ_; }
+    // How log lines name a node: its class and its name when it has one (Sprite "towel").
+    static std::string describe(const Node& node);
     // The root of the tree this node is in (the scene when it is in one; itself when it has no parent).
     Node* getSceneRoot();
     // Called on a root: a serial that changes whenever the draw order of its tree may have changed (a
@@ -156,6 +159,14 @@ public:
     // Stops timers, actions and listeners of this node and its subtree.
     virtual void cleanup();
     bool isRunning() const { return running_; }
+    // Leaving: the node's scene is on its way out (the scene manager was asked for another scene, a
+    // way out that leaves a moment later said so, or its exit transition started). A leaving scene
+    // starts no sound: its pictures run on through the fade, its voices and effects do not. Once its
+    // exit transition has started, its timers do not fire either. Both end when the node enters again.
+    void beginLeaving() { leaving_ = true; }
+    // This node or one above it is leaving / has started its exit transition.
+    bool isLeaving() const;
+    bool hasExitStarted() const;
 
     // --- Timers --------------------------------------------------------------------------------
     // Calls update(dt) every frame while the node runs.
@@ -280,6 +291,22 @@ private:
     bool childrenUnsorted_ = false;
     bool running_ = false;
     bool exiting_ = false;
+    bool leaving_ = false;
+    bool exitStarted_ = false;
+};
+
+// The node whose timer, update, action or input listener runs now, or null: what started whatever
+// that callback starts. Callbacks nest (a timer that runs an action at once): the innermost counts.
+Node* actingNode();
+class ActingScope {
+public:
+    explicit ActingScope(Node* node);
+    ~ActingScope();
+    ActingScope(const ActingScope&) = delete;
+    ActingScope& operator=(const ActingScope&) = delete;
+
+private:
+    Node* previous_;
 };
 
 }  // namespace engine

@@ -39,11 +39,18 @@ TEST_F(BirthCareTest, TheRigIsBuiltAsTheMotherHoldsHerBaby) {
         {"lower forearm", s.down_hand2, s.down_hand1, 2, {117, 37}, {0.8f, 0.9f}, {1, 1}, true},
         {"upper arm", s.up_hand1, &s, 2, {167, 356}, {0.1f, 0.85f}, {standard, 1}, true},
         {"baby", s.baby_skel, &s, 5, {278, 200}, {0, 0}, {standard, 1}, true},
-        {"sweat marker", s.sweat_marker, &s, 2, {306, 325}, {0.5f, 0.5f}, {standard, 0.7f}, false},
-        {"red line", s.red_line, &s, 5, {370, 253}, {0.5f, 0.5f}, {standard, 1}, true},
+        {"sweat marker",
+         play_.node("sweat_marker"),
+         &s,
+         2,
+         {306, 325},
+         {0.5f, 0.5f},
+         {standard, 0.7f},
+         false},
+        {"red line", play_.node("red_line"), &s, 5, {370, 253}, {0.5f, 0.5f}, {standard, 1}, true},
         {"upper forearm", s.up_hand2, s.up_hand1, 3, {80, 11}, {0.1f, 0.1f}, {1, 1}, true},
         {"big right hand", s.big_right_hand, &s, 3, {310, 270}, {0.5f, 0.5f}, {standard, 1}, false},
-        {"breast", s.breast, &s, 3, {276, 382}, {0.5f, 0.5f}, {standard, 1}, false},
+        {"breast", play_.node("breast"), &s, 3, {276, 382}, {0.5f, 0.5f}, {standard, 1}, false},
     };
     for (const RigPart& part : parts) {
         SCOPED_TRACE(part.name);
@@ -63,23 +70,23 @@ TEST_F(BirthCareTest, TheRigIsBuiltAsTheMotherHoldsHerBaby) {
         return std::ranges::find(children, node) - children.begin();
     };
     EXPECT_LT(indexOf(s.big_left_hand), indexOf(s.body));
-    EXPECT_LT(indexOf(s.stage_empty), indexOf(s.face_skel));
-    EXPECT_LT(indexOf(s.breast), indexOf(s.heart_particles));
+    EXPECT_LT(indexOf(play_.node("stage_empty")), indexOf(s.face_skel));
+    EXPECT_LT(indexOf(play_.node("breast")), indexOf(s.heart_particles));
 
     // The sweat rides on the baby's face bone, 10 left and 10 below it, at its own scale.
-    ASSERT_NE(s.sweat_on_face, nullptr);
-    EXPECT_EQ(s.sweat_on_face->getParent(), s.baby_skel);
-    ASSERT_NE(s.sweat_on_face->GetBone(), nullptr);
-    EXPECT_EQ(s.sweat_on_face->GetBone(), s.baby_skel->findBone("front_face"));
-    EXPECT_EQ(s.sweat_on_face->GetOffsetX(), -10);
-    EXPECT_EQ(s.sweat_on_face->GetOffsetY(), -10);
-    EXPECT_FALSE(s.sweat_on_face->GetAttachedScaling());
-    EXPECT_TRUE(s.sweat_on_face->isVisible());
+    ASSERT_NE(play_.node<SkeletonSprite>("sweat_on_face"), nullptr);
+    EXPECT_EQ(play_.node<SkeletonSprite>("sweat_on_face")->getParent(), s.baby_skel);
+    ASSERT_NE(play_.node<SkeletonSprite>("sweat_on_face")->GetBone(), nullptr);
+    EXPECT_EQ(play_.node<SkeletonSprite>("sweat_on_face")->GetBone(), s.baby_skel->findBone("front_face"));
+    EXPECT_EQ(play_.node<SkeletonSprite>("sweat_on_face")->GetOffsetX(), -10);
+    EXPECT_EQ(play_.node<SkeletonSprite>("sweat_on_face")->GetOffsetY(), -10);
+    EXPECT_FALSE(play_.node<SkeletonSprite>("sweat_on_face")->GetAttachedScaling());
+    EXPECT_TRUE(play_.node<SkeletonSprite>("sweat_on_face")->isVisible());
     play_.harness.advanceFrames(3);
-    const engine::Bone* bone = s.sweat_on_face->GetBone();
-    EXPECT_NEAR(s.sweat_on_face->getPositionX(), bone->worldX() - 10, 1e-3);
-    EXPECT_NEAR(s.sweat_on_face->getPositionY(), bone->worldY() - 10, 1e-3);
-    EXPECT_FLOAT_EQ(s.sweat_on_face->getScaleX(), 0.9f);
+    const engine::Bone* bone = play_.node<SkeletonSprite>("sweat_on_face")->GetBone();
+    EXPECT_NEAR(play_.node<SkeletonSprite>("sweat_on_face")->getPositionX(), bone->worldX() - 10, 1e-3);
+    EXPECT_NEAR(play_.node<SkeletonSprite>("sweat_on_face")->getPositionY(), bone->worldY() - 10, 1e-3);
+    EXPECT_FLOAT_EQ(play_.node<SkeletonSprite>("sweat_on_face")->getScaleX(), 0.9f);
 
     EXPECT_TRUE(holdingPose());
     for (engine::SkeletonNode* skeleton : {s.face_skel, s.baby_skel}) {
@@ -108,7 +115,7 @@ TEST_F(BirthCareTest, TheTwoPosesSwapTheArmsForTheRestingHandsAndBack) {
     s.show_hand();
     EXPECT_TRUE(holdingPose());
     EXPECT_EQ(s.down_hand1->getPosition(), armAt);
-    EXPECT_FALSE(s.breast->isVisible());
+    EXPECT_FALSE(play_.node("breast")->isVisible());
 }
 
 TEST_F(BirthCareTest, AtTheStartOnlyTheScissorsHintShowsAndNothingAnswersForHalfASecond) {
@@ -126,7 +133,7 @@ TEST_F(BirthCareTest, AtTheStartOnlyTheScissorsHintShowsAndNothingAnswersForHalf
     EXPECT_EQ(setting_brith_care->getLocalZOrder(), 101);
     EXPECT_FALSE(play_.inputOn());
     // A press on the scissors in the first half second reaches nothing.
-    play_.harness.touchDown(Play::middle(s.scissors_panel));
+    play_.harness.touchDown(Play::middle(play_.node("scissors_panel")));
     play_.harness.touchMove(kCutFinger);
     play_.harness.touchUp(kCutFinger);
     EXPECT_EQ(s.tool, Brith_care::kNoTool);

@@ -27,6 +27,13 @@ using engine::Vec2;
 // Where the finger goes for each drag, and the touches of each task (shared with the launcher).
 using namespace care_touches;
 
+// A node of the scene by name: the scene names the nodes only one task uses as their members
+// ("scissors_panel", "hint_scale", ...).
+template <class T = engine::Sprite>
+T* named(const engine::Node& scene, const std::string& name) {
+    return dynamic_cast<T*>(scene.findDescendantByName(name));
+}
+
 class Play {
 public:
     explicit Play(engine::testing::Harness::Options options = {}) : harness(options) {
@@ -44,6 +51,11 @@ public:
         return scene();
     }
     Brith_care* scene() const { return harness.findFirst<Brith_care>(); }
+    // A node of the running scene by name (see named).
+    template <class T = engine::Sprite>
+    T* node(const std::string& name) const {
+        return named<T>(*scene(), name);
+    }
     double now() const { return harness.time() - start_; }
     double startTime() const { return start_; }
     void advanceTo(double seconds) {

@@ -24,7 +24,7 @@ struct Release {
 const Release kReleases[] = {
     {"scissors",
      0,
-     [](Brith_care& s) -> engine::Node* { return s.scissors_panel; },
+     [](Brith_care& s) -> engine::Node* { return named(s, "scissors_panel"); },
      {639, 707},
      "hint_scissors",
      true},
@@ -48,7 +48,7 @@ const Release kReleases[] = {
      false},
     {"stethoscope",
      4,
-     [](Brith_care& s) -> engine::Node* { return s.stethoscope_panel; },
+     [](Brith_care& s) -> engine::Node* { return named(s, "stethoscope_panel"); },
      {108, 73},
      "hint_stethoscope",
      true},
@@ -64,7 +64,12 @@ const Release kReleases[] = {
      {278, 200},
      "hint_baby",
      false},
-    {"towel", 8, [](Brith_care& s) -> engine::Node* { return s.towel; }, {584, 104}, "hint_towel", true},
+    {"towel",
+     8,
+     [](Brith_care& s) -> engine::Node* { return named(s, "towel"); },
+     {584, 104},
+     "hint_towel",
+     true},
     {"baby to the bed",
      11,
      [](Brith_care& s) -> engine::Node* { return s.baby_skel; },
@@ -105,7 +110,9 @@ TEST_F(BirthCareTest, AToolLetGoShortOfItsTargetGoesBackToItsPlace) {
         // The baby: back in its mother's arms, below the arms again, crying.
         EXPECT_EQ(s.baby_skel->getLocalZOrder(), 2);
         EXPECT_TRUE(holdingPose());
-        EXPECT_EQ(s.step == 5 ? s.scale_hint_shown : s.bed_pose_set, 0);
+        if (s.step == 5) {
+            EXPECT_FALSE(play_.node<HintAnimation>("hint_scale")->isVisible());
+        }
         if (s.step == 9) {
             EXPECT_EQ(babyClip(), "Cry_Cloth");
             const std::optional<SoundStart> cry = started("Baby Cry.mp3", before);
@@ -121,11 +128,11 @@ TEST_F(BirthCareTest, AToolLetGoShortOfItsTargetGoesBackToItsPlace) {
 TEST_F(BirthCareTest, ATapOnThePanelLeavesTheToolInHandForTheNextDrag) {
     Brith_care& s = *play_.start();
     play_.advanceTo(3.5);
-    play_.harness.tap(Play::middle(s.scissors_panel));
+    play_.harness.tap(Play::middle(play_.node("scissors_panel")));
     EXPECT_EQ(s.tool, Brith_care::kScissors);
-    EXPECT_EQ(s.scissors_panel->getOpacity(), 255);
+    EXPECT_EQ(play_.node("scissors_panel")->getOpacity(), 255);
     play_.dragLine({900, 600}, kCutFinger, 6);
-    EXPECT_EQ(s.scissors_panel->getOpacity(), 253);
+    EXPECT_EQ(play_.node("scissors_panel")->getOpacity(), 253);
     EXPECT_EQ(s.duster_panel->getOpacity(), 255);
 }
 
@@ -135,7 +142,8 @@ TEST_F(BirthCareTest, ATouchOnAToolBeforeItsStepDoesNothing) {
     Brith_care& s = *play_.start();
     play_.advanceTo(3.5);
     for (engine::Node* node : std::initializer_list<engine::Node*>{
-             s.stethoscope_panel, s.syringe_panel, s.towel, s.bottle_syringe, s.injection_syringe}) {
+             play_.node("stethoscope_panel"), s.syringe_panel, play_.node("towel"),
+             play_.node("bottle_syringe"), s.injection_syringe}) {
         play_.dragLine(Play::middle(node), kNowhere, 3);
         EXPECT_EQ(s.tool, Brith_care::kNoTool);
     }
@@ -154,12 +162,11 @@ TEST_F(BirthCareTest, EveryCarryToTheScaleShowsItsHintAgain) {
     for (int carry = 0; carry < 2; ++carry) {
         SCOPED_TRACE(carry);
         play_.dragLine(Play::middle(s.baby_skel), kAwayFromTheScale, 4, false);
-        EXPECT_TRUE(s.hint_scale->isVisible());
-        EXPECT_EQ(s.scale_hint_shown, 1);
+        EXPECT_TRUE(play_.node<HintAnimation>("hint_scale")->isVisible());
         EXPECT_EQ(s.baby_skel->getLocalZOrder(), 10);
         EXPECT_FALSE(holdingPose());
         play_.harness.touchUp(kAwayFromTheScale);
-        EXPECT_FALSE(s.hint_scale->isVisible());
+        EXPECT_FALSE(play_.node<HintAnimation>("hint_scale")->isVisible());
     }
     EXPECT_EQ(s.step, 5);
 }

@@ -157,11 +157,10 @@ TEST_F(DeliveryRoomTimelineTest, TheTapSilencesEverySoundPlaysOnlyItsOwnAndFades
             check("only the tap sounds",
                   [this] { return harness_.engine().audio().activeEffectCount() == 1; }),
             noneBefore(15.2 + 0.3 - kFrame, "transition"),
-            // Only the curtain's own sound action still starts its sound, on its time.
-            at(15.5, started("Curtain up.mp3")),
             at(15.5, "transition started scene=Brith_care type=TransitionRoundFade seconds=0.8", 2 * kFrame),
-            // Nothing of the delivery room sounds again; the birth-care scene's first cry comes 0.3 s
-            // into the fade, when that scene has entered.
+            // Nothing of the delivery room sounds again, not even the curtain's sound action that was
+            // under way; the birth-care scene's first cry comes 0.3 s into the fade, when that scene
+            // has entered.
             noneBefore(15.8 - kFrame, "effect start"),
             waitFor("transition finished", 1.0),
             // The birth-care scene's own start lock has given input back already, during the fade.

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,11 @@ struct Case {
     std::string file;
     Damage damage;
 };
+
+// How test names and failures show a case (gtest would print its bytes).
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << (c.damage == Damage::Removed ? "removed " : "cut short ") << c.file;
+}
 
 // Pictures of each scene, a prompt and an effect, a skeleton and its atlas, a particle file, the
 // string table and the font; the two pictures whose small placeholders leave the blood-group hint's

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "StoryPlay.h"
@@ -23,6 +24,11 @@ struct StoreCase {
     std::string content;
     bool keptAside;  // the content does not parse: the file is renamed, the store starts empty
 };
+
+// How test names and failures show a case (gtest would print its bytes).
+void PrintTo(const StoreCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const StoreCase kStores[] = {
     {"cut_short",

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,14 @@ struct Moment {
     const char* scene;
     double at;  // seconds after the scene took over
 };
+
+// How test names and failures show a parameter (gtest would print its bytes).
+void PrintTo(const Moment& moment, std::ostream* out) {
+    *out << moment.scene << " at " << moment.at << " s";
+}
+void PrintTo(Way way, std::ostream* out) {
+    *out << (way == Way::BackKey ? "back key" : "home button");
+}
 
 // Moments in each story scene with something pending: a voice, a timer, a drag's outcome.
 const Moment kMoments[] = {

@@ -18,6 +18,14 @@ struct Moment {
     bool tapTelephone;  // the call is on first (at 5.1 s)
 };
 
+// How test names and failures show a parameter (gtest would print its bytes).
+void PrintTo(const Moment& moment, std::ostream* out) {
+    *out << moment.name;
+}
+void PrintTo(Way way, std::ostream* out) {
+    *out << (way == Way::BackKey ? "back key" : "home button");
+}
+
 // Moments that each leave a timer or an action pending that would start a sound later.
 const Moment kMoments[] = {
     {"telephone, right after the key unlocks", Scene::Telephone, 1.05, false},
