@@ -1,13 +1,38 @@
-// Depends on: jni.h, libjvm; the library's entry points; the engine log.
+// Depends on: jni.h, libdl (libjvm.so is opened at run time); the library's entry points; the engine log.
 #include "JavaShellHost.h"
 
-#include <jni.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
 
 #include "MarevelleMain.h"
 #include "engine/log/Log.h"
 
 const char* DefaultJavaShellClassPath() {
     return MARVELLE_SHELL_JAR;
+}
+
+std::string JavaVmLibraryPath() {
+    const char* chosen = std::getenv("MARVELLE_LIBJVM");
+    return chosen && *chosen ? chosen : MARVELLE_LIBJVM;
+}
+
+CreateJavaVmFunction OpenJavaVmLibrary(const std::string& path) {
+    // RTLD_NODELETE: the VM's threads and handlers outlive any handle of ours.
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!library) {
+        const char* reason = dlerror();
+        engine::logError("java shell: cannot open the Java VM library \"%s\": %s", path.c_str(),
+                         reason ? reason : "unknown reason");
+        return nullptr;
+    }
+    void* entry = dlsym(library, "JNI_CreateJavaVM");
+    if (!entry) {
+        engine::logError("java shell: \"%s\" has no JNI_CreateJavaVM; not a Java VM library", path.c_str());
+        dlclose(library);
+        return nullptr;
+    }
+    return reinterpret_cast<CreateJavaVmFunction>(entry);
 }
 
 bool StartJavaShell(const std::string& classPath) {
@@ -17,6 +42,8 @@ bool StartJavaShell(const std::string& classPath) {
                          classPath.c_str());
         return true;
     }
+    const CreateJavaVmFunction createJavaVm = OpenJavaVmLibrary(JavaVmLibraryPath());
+    if (!createJavaVm) return false;
     std::string classPathOption = "-Djava.class.path=" + classPath;
     // -Xrs leaves the process's signal handlers (the engine's and the sanitizers') alone; the shell only
     // relays calls, so a small serial heap does.
@@ -31,7 +58,7 @@ bool StartJavaShell(const std::string& classPath) {
     arguments.ignoreUnrecognized = JNI_FALSE;
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &arguments) != JNI_OK) {
+    if (createJavaVm(&vm, reinterpret_cast<void**>(&env), &arguments) != JNI_OK) {
         engine::logError("java shell: the Java VM did not start (class path \"%s\")", classPath.c_str());
         return false;
     }

@@ -2,6 +2,7 @@
 #include "engine/render/ImageDecoder.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/platform/PictureCodec.h"
 
@@ -42,8 +43,14 @@ std::optional<Image> PendingImage::takeImage() {
 }
 
 int ImageDecoder::defaultWorkerCount() {
+    constexpr int kMostWorkers = 4;
+    if (const char* chosen = std::getenv("ENGINE_DECODE_WORKERS"); chosen && *chosen) {
+        char* end = nullptr;
+        const long count = std::strtol(chosen, &end, 10);
+        if (*end == '\0' && count >= 0 && count <= kMostWorkers) return static_cast<int>(count);
+    }
     const int threads = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(threads - 1, 0, 4);
+    return std::clamp(threads - 1, 0, kMostWorkers);
 }
 
 ImageDecoder::ImageDecoder(int workers) {

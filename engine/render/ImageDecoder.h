@@ -62,6 +62,7 @@ private:
 class ImageDecoder {
 public:
     // The workers for this machine: one fewer than its hardware threads, at most four (none on one).
+    // ENGINE_DECODE_WORKERS (0 to 4) sets the count instead: 0 where no thread may start (emulators).
     static int defaultWorkerCount();
     // With no workers, every picture is decoded in decode() itself.
     explicit ImageDecoder(int workers = defaultWorkerCount());

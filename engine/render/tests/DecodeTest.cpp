@@ -2,6 +2,7 @@
 // line for a picture that fails late, and a clean end with decodes still queued.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,6 +136,27 @@ TEST(ImageDecoderTest, EveryPoolSizeGivesTheSamePixelsAndAPoolGoneLeavesItsQueue
             EXPECT_EQ(picture->takeImage().value_or(Image{}).pixels, expected);
         }
     }
+}
+
+TEST(ImageDecoderTest, TheEnvironmentSetsThePoolSizeWithinItsBoundsAndAnythingElseLeavesTheMachinesCount) {
+    ASSERT_EQ(unsetenv("ENGINE_DECODE_WORKERS"), 0);
+    const int machines = ImageDecoder::defaultWorkerCount();
+    const struct {
+        const char* value;
+        int workers;
+    } cases[] = {{"0", 0},         {"1", 1},         {"4", 4},       {"5", machines},
+                 {"-1", machines}, {"2x", machines}, {"", machines}, {"many", machines}};
+    for (const auto& chosen : cases) {
+        SCOPED_TRACE(chosen.value);
+        ASSERT_EQ(setenv("ENGINE_DECODE_WORKERS", chosen.value, 1), 0);
+        EXPECT_EQ(ImageDecoder::defaultWorkerCount(), chosen.workers);
+    }
+    ASSERT_EQ(setenv("ENGINE_DECODE_WORKERS", "0", 1), 0);
+    {
+        testing::Harness harness;
+        EXPECT_EQ(harness.engine().imageDecoder().workerCount(), 0);
+    }
+    ASSERT_EQ(unsetenv("ENGINE_DECODE_WORKERS"), 0);
 }
 
 TEST(ImageDecoderTest, AContextEndsCleanlyWithDecodesPendingAndItsTexturesStillHaveTheirPixels) {

@@ -1,7 +1,10 @@
 // The desktop Java shell built with the game: its bridge class declares the callbacks the game binds,
 // every operation reaches a shell method without leaving an exception, and a banner size sent through
-// the shell's own declaration arrives in the game.
+// the shell's own declaration arrives in the game. The JDK's libjvm.so is opened only when a shell is
+// started: a library that cannot be opened, or is not a Java VM, is one log line and no VM.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "GameApplication.h"
 #include "GameGlobals.h"
@@ -16,6 +19,39 @@
 #include "engine/store/KeyValueStore.h"
 
 namespace {
+
+struct UnusableVmLibrary {
+    const char* path;
+    const char* logged;
+};
+
+TEST(DesktopShell, ALibraryThatIsNoJavaVmIsOneLogLineAndNoVm) {
+    const UnusableVmLibrary cases[] = {
+        {"/nonexistent/jvm/lib/server/libjvm.so",
+         "java shell: cannot open the Java VM library \"/nonexistent/jvm/lib/server/libjvm.so\": "},
+        {"libm.so.6", "java shell: \"libm.so.6\" has no JNI_CreateJavaVM; not a Java VM library"},
+    };
+    for (const UnusableVmLibrary& library : cases) {
+        SCOPED_TRACE(library.path);
+        engine::testing::Harness harness;
+        EXPECT_EQ(OpenJavaVmLibrary(library.path), nullptr);
+        EXPECT_EQ(harness.log().count(library.logged), 1u);
+    }
+}
+
+TEST(DesktopShell, AShellAskedForWithAMissingVmLibraryDoesNotStartAndALaterOneDoes) {
+    engine::testing::Harness harness;
+    ASSERT_EQ(setenv("MARVELLE_LIBJVM", "/nonexistent/libjvm.so", 1), 0);
+    EXPECT_EQ(JavaVmLibraryPath(), "/nonexistent/libjvm.so");
+    EXPECT_FALSE(StartJavaShell(DefaultJavaShellClassPath()));
+    EXPECT_EQ(harness.log().count("cannot open the Java VM library \"/nonexistent/libjvm.so\""), 1u);
+    EXPECT_EQ(JavaShell::getEnv(), nullptr);
+
+    ASSERT_EQ(unsetenv("MARVELLE_LIBJVM"), 0);
+    EXPECT_NE(JavaVmLibraryPath(), "/nonexistent/libjvm.so");
+    EXPECT_TRUE(StartJavaShell(DefaultJavaShellClassPath()));
+    EXPECT_NE(JavaShell::getEnv(), nullptr);
+}
 
 TEST(DesktopShell, TheGameBindsToTheDesktopShellAndEveryOperationReachesIt) {
     ASSERT_TRUE(StartJavaShell(DefaultJavaShellClassPath()));
