@@ -84,11 +84,12 @@ void Autoplay::beforeFrame() {
     readTrace();
     if (!finished_ && !gaveUp_ && ++framesWithoutProgress_ > kPatienceFrames) {
         gaveUp_ = true;
-        engine::logError("autoplay: giving up: nothing moved on for %llu s of game time in %s (%llu tasks done, "
-                         "%d gestures)",
-                         static_cast<unsigned long long>(kPatienceFrames / 60),
-                         scene_.empty() ? "the first scene" : scene_.c_str(),
-                         static_cast<unsigned long long>(tasksDone_), gestures_);
+        engine::logError(
+            "autoplay: giving up: nothing moved on for %llu s of game time in %s (%llu tasks done, "
+            "%d gestures)",
+            static_cast<unsigned long long>(kPatienceFrames / 60),
+            scene_.empty() ? "the first scene" : scene_.c_str(), static_cast<unsigned long long>(tasksDone_),
+            gestures_);
     }
     if (finished_ || gaveUp_) {
         if (phase_ == Phase::Feel || phase_ == Phase::Carry || phase_ == Phase::Rub) release();

@@ -33,7 +33,8 @@ std::string storeFilePath(engine::Context& context) {
 // store itself says why).
 std::string startingStoreOf(const std::string& path) {
     std::string content;
-    return engine::readWholeFile(path, content, nullptr) == engine::ReadOutcome::Read ? content : std::string();
+    return engine::readWholeFile(path, content, nullptr) == engine::ReadOutcome::Read ? content
+                                                                                      : std::string();
 }
 
 }  // namespace

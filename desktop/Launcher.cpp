@@ -146,8 +146,8 @@ public:
                                             ? engine::defaultDataDirectory(kDataFolderName)
                                             : options_.dataDirectory);
         // A folder asked for by name must hold the saved game; the default one may fall back to memory.
-        if (const std::string problem = options_.dataDirectory.empty() ? std::string()
-                                                                       : context.files().writablePathProblem();
+        if (const std::string problem =
+                options_.dataDirectory.empty() ? std::string() : context.files().writablePathProblem();
             !problem.empty()) {
             engine::logError("launcher: %s (--data-dir)", problem.c_str());
             return 1;
@@ -373,7 +373,9 @@ private:
         }
         if (const int number = quitSignal())
             engine::log("launcher: %s received at frame %llu; quitting",
-                        number == SIGINT ? "SIGINT" : number == SIGHUP ? "SIGHUP" : "SIGTERM",
+                        number == SIGINT   ? "SIGINT"
+                        : number == SIGHUP ? "SIGHUP"
+                                           : "SIGTERM",
                         static_cast<unsigned long long>(scenes.getTotalFrames()));
         if (options_.frameStats) logFrameStats(frameTimes);
     }

@@ -55,9 +55,10 @@ KeyValueStore& Context::store() {
     if (!store_) {
         const std::string folder = files_->getWritablePath();
         if (folder.empty()) {
-            logError("store: the data folder \"%s\" cannot be made or is not a folder; values are kept in "
-                     "memory only",
-                     files_->writablePathSetting().c_str());
+            logError(
+                "store: the data folder \"%s\" cannot be made or is not a folder; values are kept in "
+                "memory only",
+                files_->writablePathSetting().c_str());
         }
         std::string path = folder.empty() ? std::string() : folder + storeFileName_;
         store_ = std::make_unique<KeyValueStore>(std::move(path));

@@ -43,7 +43,8 @@ std::string describeBytes(uint64_t bytes) {
     return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
-ReadOutcome readRegularFile(const std::string& path, uint64_t limit, std::string& content, std::string* error) {
+ReadOutcome readRegularFile(const std::string& path, uint64_t limit, std::string& content,
+                            std::string* error) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer. It does not change how
     // a regular file reads.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -55,8 +56,8 @@ ReadOutcome readRegularFile(const std::string& path, uint64_t limit, std::string
     if (::fstat(file.get(), &info) != 0)
         return failed(error, std::string("cannot open it: ") + std::strerror(errno));
     if (!S_ISREG(info.st_mode)) {
-        return failed(error, S_ISDIR(info.st_mode) ? "it is a folder, not a regular file"
-                                                   : "it is not a regular file");
+        return failed(
+            error, S_ISDIR(info.st_mode) ? "it is a folder, not a regular file" : "it is not a regular file");
     }
     if (static_cast<uint64_t>(info.st_size) > limit) return failed(error, tooLarge(limit));
     content.clear();

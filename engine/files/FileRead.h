@@ -13,7 +13,8 @@ enum class ReadOutcome { Read, Missing, Failed };
 // Reads the file at `path` into `content`. Missing when nothing is at the path; Failed, with the reason
 // in `error` (naming the limit when the file is over it), when what is there is not a regular file,
 // holds more than `limit` bytes, or cannot be opened or read.
-ReadOutcome readRegularFile(const std::string& path, uint64_t limit, std::string& content, std::string* error);
+ReadOutcome readRegularFile(const std::string& path, uint64_t limit, std::string& content,
+                            std::string* error);
 
 // "16 MiB", "512 KiB" or "100 bytes", for messages naming a limit.
 std::string describeBytes(uint64_t bytes);

@@ -51,7 +51,8 @@ std::optional<std::string> FileUtils::readFile(const std::string& name) const {
     std::string content;
     std::string error;
     const ReadOutcome outcome = readRegularFile(path, kMaxAssetBytes, content, &error);
-    if (outcome == ReadOutcome::Failed) logError("files: cannot read \"%s\": %s", path.c_str(), error.c_str());
+    if (outcome == ReadOutcome::Failed)
+        logError("files: cannot read \"%s\": %s", path.c_str(), error.c_str());
     if (outcome != ReadOutcome::Read) return std::nullopt;
     return content;
 }

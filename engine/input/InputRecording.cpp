@@ -329,7 +329,8 @@ RecordingParse parseRecording(std::string_view text) {
     }
     uint64_t storeBytes = 0;
     words = field("store");
-    if (!words || !words->integer(storeBytes) || !words->done() || storeBytes > InputRecording::kMaxStoreBytes ||
+    if (!words || !words->integer(storeBytes) || !words->done() ||
+        storeBytes > InputRecording::kMaxStoreBytes ||
         !reader.rawBlock(storeBytes, recording.startingStore)) {
         return failure(reader.lineNumber(), "expected \"store N\" followed by N bytes");
     }
@@ -342,8 +343,8 @@ RecordingParse parseRecording(std::string_view text) {
     uint64_t count = 0;
     words = field("events");
     if (!words || !words->integer(count) || !words->done() || count > InputRecording::kMaxEvents) {
-        return failure(reader.lineNumber(), "expected \"events N\" with N at most " +
-                                                std::to_string(InputRecording::kMaxEvents));
+        return failure(reader.lineNumber(),
+                       "expected \"events N\" with N at most " + std::to_string(InputRecording::kMaxEvents));
     }
     // Room for every event at once (a vector grown by doubling would hold up to twice as much), but never
     // for more than the lines the text has left.

@@ -59,8 +59,8 @@ struct InputRecording {
     static constexpr int kVersion = 1;
     // What a reader takes, at most; anything larger is not a recording of ours. A 10-million-event
     // monkey run lasts about 19 million frames and writes about 380 MB.
-    static constexpr int kMaxFrameSide = 16384;                 // as the launcher's --size
-    static constexpr uint64_t kMaxLength = uint64_t{1} << 26;   // frames: over 12 days at 60 a second
+    static constexpr int kMaxFrameSide = 16384;                // as the launcher's --size
+    static constexpr uint64_t kMaxLength = uint64_t{1} << 26;  // frames: over 12 days at 60 a second
     static constexpr uint64_t kMaxEvents = 20'000'000;
     static constexpr uint64_t kMaxStoreBytes = kMaxStoreFileBytes;
     static constexpr uint64_t kMaxFileBytes = uint64_t{1} << 30;

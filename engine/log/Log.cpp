@@ -37,8 +37,8 @@ void writeCurrent(LogPriority priority, std::string_view tag, const std::string&
     }
     std::string storage;
     const std::string_view line = shortenedForLog(message, storage);
-    std::fprintf(stderr, "%c/%.*s: %.*s\n", priorityLetter(priority), static_cast<int>(tag.size()), tag.data(),
-                 static_cast<int>(line.size()), line.data());
+    std::fprintf(stderr, "%c/%.*s: %.*s\n", priorityLetter(priority), static_cast<int>(tag.size()),
+                 tag.data(), static_cast<int>(line.size()), line.data());
 }
 
 }  // namespace

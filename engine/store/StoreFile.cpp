@@ -87,7 +87,8 @@ StoreFileLock::StoreFileLock(const std::string& path, int patienceMs) {
             return;
         }
         if (waited >= patienceMs) {
-            reason_ = "another process has held \"" + lockPath + "\" for " + std::to_string(patienceMs) + " ms";
+            reason_ =
+                "another process has held \"" + lockPath + "\" for " + std::to_string(patienceMs) + " ms";
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));

@@ -56,7 +56,8 @@ TEST_F(FileReadTest, OnlyARegularFileWithinTheLimitIsRead) {
     for (const Case& c : cases) {
         std::string content = "old";
         std::string error;
-        EXPECT_EQ(engine::readRegularFile(folder_.file(c.name), c.limit, content, &error), c.outcome) << c.name;
+        EXPECT_EQ(engine::readRegularFile(folder_.file(c.name), c.limit, content, &error), c.outcome)
+            << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
         if (c.outcome == ReadOutcome::Read) {
             EXPECT_EQ(content, "0123456789");
@@ -106,7 +107,8 @@ TEST_F(FileReadTest, TheDataFolderCheckNamesAFolderThatCannotHoldFiles) {
     files.setWritablePath(folder_.file("ten"));
     EXPECT_EQ(files.writablePathProblem(), "the data folder \"" + folder_.file("ten") + "\" is not a folder");
     files.setWritablePath("/proc/1");
-    EXPECT_NE(files.writablePathProblem().find("the data folder \"/proc/1\" cannot be written"), std::string::npos);
+    EXPECT_NE(files.writablePathProblem().find("the data folder \"/proc/1\" cannot be written"),
+              std::string::npos);
 }
 
 }  // namespace

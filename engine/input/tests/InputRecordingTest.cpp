@@ -131,9 +131,9 @@ TEST(InputRecording, ACancelledTouchReadsWithOrWithoutItsPoint) {
         ASSERT_TRUE(parse.recording) << line << ": " << parse.error;
         EXPECT_EQ(parse.recording->events[3].kind, InputKind::TouchCancelled);
     }
-    EXPECT_EQ(parseRecording(resealed(replaced(good, "4 touch-cancelled 0 0", "4 touch-cancelled 1")))
-                  .recording,
-              std::nullopt);
+    EXPECT_EQ(
+        parseRecording(resealed(replaced(good, "4 touch-cancelled 0 0", "4 touch-cancelled 1"))).recording,
+        std::nullopt);
 }
 
 // A folder or a FIFO given as the recording: before, a folder threw out of the reader (abort) and a

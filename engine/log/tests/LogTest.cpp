@@ -14,7 +14,8 @@ TEST(Log, ALineOfOutsideTextIsCutWithTheCountOfWhatWasLeftOut) {
     context.log().setEcho(false);
     context.log().setCapture(true);
     const std::string huge(1'000'000, 'x');
-    const std::string whole = engine::formatString("ScaleMyView: \"%s\" is not a whole number; ignored", huge.c_str());
+    const std::string whole =
+        engine::formatString("ScaleMyView: \"%s\" is not a whole number; ignored", huge.c_str());
     engine::logError("%s", whole.c_str());
     engine::log("short");
     ASSERT_EQ(context.log().lines().size(), 2u);
