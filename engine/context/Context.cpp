@@ -35,6 +35,10 @@ Context::Context() {
     skeletonDataCache_ = std::make_unique<SkeletonDataCache>();
 }
 
+void Context::setImageDecoderWorkers(int workers) {
+    imageDecoder_ = std::make_unique<ImageDecoder>(workers);
+}
+
 Context::~Context() {
     // Scenes first (they reach every service as they exit), then what they released.
     sceneManager_->end();
