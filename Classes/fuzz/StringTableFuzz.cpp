@@ -69,6 +69,14 @@ void checkOddFiles() {
         if (*ZelkMultiLanguageString("Play") != '\0') broken("a text with no table", odd);
     }
     engine::context().store().setBoolForKey("IsLocalAppLanguage", false);
+    // A table that loads is kept for the process, and the device's language code finds its column.
+    LoadMultiLanguageTable(files.write(
+        "kept.plist", "<plist><dict><key>Play</key><array><string>p</string></array></dict></plist>"));
+    if (!towerPositions || !towerPositions->find("Play")) broken("a good table did not load", "kept.plist");
+    towerPositions = nullptr;
+    if (LanguageIdForCode("en") != kEnglishLanguageID ||
+        LanguageIdForCode("not a code") != kEnglishLanguageID)
+        broken("a language code found another column", "en");
 }
 
 }  // namespace

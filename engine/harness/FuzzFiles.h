@@ -53,8 +53,9 @@ public:
 private:
     FuzzFiles() {
         std::error_code error;
-        const std::string base =
-            std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        const std::string base = std::filesystem::is_directory("/dev/shm", error)
+                                     ? "/dev/shm"
+                                     : std::filesystem::temp_directory_path().string();
         std::string pattern = base + "/marevelle-fuzz-XXXXXX";
         if (::mkdtemp(pattern.data())) folder_ = pattern;
         std::filesystem::create_directory(folderEntry(), error);

@@ -30,6 +30,19 @@ bool isPng(std::span<const uint8_t> bytes) {
     return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
 }
 
+// What the renderer makes of a decoded picture: flipped twice it is itself, premultiplied its opaque
+// pixels stay, and a pixel outside reads as transparent.
+void checkBuilt(const engine::Image& image) {
+    if (image.flippedVertically().flippedVertically().pixels != image.pixels)
+        broken("a picture flipped twice is another", image.width, image.height);
+    const engine::Image premultiplied = image.premultiplied();
+    const engine::Color4B corner = image.pixel(0, 0);
+    if (corner.a == 255 && premultiplied.pixel(0, 0).r != corner.r)
+        broken("premultiplying changed an opaque pixel", image.width, image.height);
+    if (image.pixel(image.width, 0).a != 0 || image.pixel(-1, -1).a != 0)
+        broken("a pixel outside the picture is not transparent", image.width, image.height);
+}
+
 // A decoded picture saved and decoded again: the same pixels with alpha, the same size without.
 void checkSaved(const engine::Image& image) {
     const engine::testing::FuzzFiles& files = engine::testing::FuzzFiles::instance();
@@ -88,6 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         broken("a picture file reads other than its bytes", 0, 0);
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(read->data()), read->size());
     const auto declared = engine::readImageSize(bytes);
+    if (engine::readPngSize(bytes) != (isPng(bytes) ? declared : std::nullopt))
+        broken("the PNG size reader disagrees with the header reader", 0, 0);
     std::string error;
     const auto image = engine::decodeImage(bytes, &error);
     if (!image) {
@@ -103,6 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (declared && isPng(bytes) && (declared->first != image->width || declared->second != image->height))
         broken("a PNG decoded at another size than its header's", image->width, image->height);
     // Small ones only, so that a run stays quick (a few hundred bytes can hold a huge plain picture).
-    if (static_cast<int64_t>(image->width) * image->height <= (1 << 16)) checkSaved(*image);
+    if (static_cast<int64_t>(image->width) * image->height <= (1 << 16)) {
+        checkBuilt(*image);
+        checkSaved(*image);
+    }
     return 0;
 }

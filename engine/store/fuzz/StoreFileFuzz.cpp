@@ -170,6 +170,26 @@ void checkOddFiles() {
         store.setBoolForKey("fuzz", true);
         if (store.flush()) broken("a store wrote over what is not a store file", odd);
     }
+    // A folder that cannot be made (a file stands in its place): nothing to read, and a flush fails.
+    engine::KeyValueStore homeless(files.write("plain", "x") + "/marevelle.plist");
+    homeless.setBoolForKey("fuzz", true);
+    if (homeless.size() != 1 || homeless.flush()) broken("a store wrote into a file as if a folder", "");
+    // A name too long to open, a folder full of files in the store's place, a file gone before it is
+    // set aside, and a lock another holder keeps: each fails with its reason.
+    std::string content, error;
+    if (engine::readWholeFile(files.path(std::string(300, 'n')), content, &error) !=
+        engine::ReadOutcome::Failed)
+        broken("a name too long to open was read", error);
+    std::filesystem::create_directories(files.path("full-folder/inside"));
+    if (engine::replaceFileAtomically(files.path("full-folder"), "x", &error))
+        broken("a folder replaced", error);
+    if (engine::moveFileAside(files.path("gone"), &error)) broken("a missing file set aside", error);
+    const engine::StoreFileLock held(files.path("locked"), 0);
+    const engine::StoreFileLock waiting(files.path("locked"), 4);
+    if (!held.held() || waiting.held() || waiting.reason().empty())
+        broken("a lock held twice", waiting.reason());
+    if (engine::describeBytes(1) != "1 byte" || engine::describeBytes(4096) != "4 KiB")
+        broken("a size misnamed", "");
 }
 
 }  // namespace
