@@ -15,7 +15,7 @@
 #include "MultiLanguage.h"
 #include "engine/context/Context.h"
 #include "engine/files/FileUtils.h"
-#include "engine/harness/FuzzFiles.h"
+#include "engine/files/fuzz/FuzzFiles.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -71,8 +71,8 @@ void checkOddFiles() {
     engine::context().store().setBoolForKey("IsLocalAppLanguage", false);
     // A table that loads is kept for the process, and the device's language code finds its column.
     LoadMultiLanguageTable(files.write(
-        "kept.plist", "<plist><dict><key>Play</key><array><string>p</string></array></dict></plist>"));
-    if (!towerPositions || !towerPositions->find("Play")) broken("a good table did not load", "kept.plist");
+        "kept-table", "<plist><dict><key>Play</key><array><string>p</string></array></dict></plist>"));
+    if (!towerPositions || !towerPositions->find("Play")) broken("a good table did not load", "kept-table");
     towerPositions = nullptr;
     if (LanguageIdForCode("en") != kEnglishLanguageID ||
         LanguageIdForCode("not a code") != kEnglishLanguageID)

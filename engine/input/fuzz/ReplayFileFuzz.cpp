@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/harness/FuzzFiles.h"
+#include "engine/files/fuzz/FuzzFiles.h"
 #include "engine/input/InputRecording.h"
 
 namespace {

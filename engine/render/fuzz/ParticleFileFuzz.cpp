@@ -16,7 +16,7 @@
 
 #include "engine/context/Context.h"
 #include "engine/files/FileUtils.h"
-#include "engine/harness/FuzzFiles.h"
+#include "engine/files/fuzz/FuzzFiles.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/DrawList.h"

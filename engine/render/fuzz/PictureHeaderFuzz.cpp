@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/files/FileUtils.h"
-#include "engine/harness/FuzzFiles.h"
+#include "engine/files/fuzz/FuzzFiles.h"
 #include "engine/render/Image.h"
 
 namespace {

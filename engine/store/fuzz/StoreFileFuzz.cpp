@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/context/Context.h"
-#include "engine/harness/FuzzFiles.h"
+#include "engine/files/fuzz/FuzzFiles.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreFile.h"
 #include "engine/store/StorePlist.h"
