@@ -21,16 +21,7 @@
 namespace {
 
 engine::Context& quietContext() {
-    engine::testing::FuzzFiles::instance();  // made first, so that it goes after the context's store
-    static engine::Context context;
-    static const bool quiet = [] {
-        context.log().setEcho(false);
-        context.log().setCapture(false);
-        context.files().setWritablePath(engine::testing::FuzzFiles::instance().folder());
-        return true;
-    }();
-    (void)quiet;
-    return context;
+    return engine::testing::quietFuzzContext();
 }
 
 // Text ids of the shipped table, and two that no table has.

@@ -12,20 +12,6 @@ namespace engine {
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 ReadOutcome failed(std::string* error, const std::string& what) {
     if (error) *error = what;
     return ReadOutcome::Failed;
@@ -37,6 +23,16 @@ std::string tooLarge(uint64_t limit) {
 
 }  // namespace
 
+FileDescriptor::~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileDescriptor::close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+}
+
 std::string describeBytes(uint64_t bytes) {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
     if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
@@ -47,7 +43,7 @@ ReadOutcome readRegularFile(const std::string& path, uint64_t limit, std::string
                             std::string* error) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer. It does not change how
     // a regular file reads.
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadOutcome::Missing;
         return failed(error, std::string("cannot open it: ") + std::strerror(errno));

@@ -10,6 +10,20 @@ namespace engine {
 
 enum class ReadOutcome { Read, Missing, Failed };
 
+// An open file descriptor, closed on scope exit; close() reports the error of a late write.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool close();
+
+private:
+    int fd_;
+};
+
 // Reads the file at `path` into `content`. Missing when nothing is at the path; Failed, with the reason
 // in `error` (naming the limit when the file is over it), when what is there is not a regular file,
 // holds more than `limit` bytes, or cannot be opened or read.

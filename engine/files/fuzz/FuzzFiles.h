@@ -1,8 +1,8 @@
 // For fuzz entries that read their input the way the game reads the file: through a file in a scratch
 // folder of the process's own (in /dev/shm when there is one, so that a run stays quick), removed at
 // exit. Also the odd things a reader must refuse without waiting or reading them whole: a folder, a
-// FIFO and a sparse file one byte past a limit, made once.
-// Depends on: the standard library and POSIX only (header only, so any entry can use it).
+// FIFO and a sparse file one byte past a limit, made once. Header only, so that any entry can use it.
+// Depends on: the engine context and its files (for the quiet context), POSIX.
 #pragma once
 
 #include <stdlib.h>
@@ -14,6 +14,9 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+
+#include "engine/context/Context.h"
+#include "engine/files/FileUtils.h"
 
 namespace engine::testing {
 
@@ -63,5 +66,22 @@ private:
     }
     std::string folder_;
 };
+
+// The engine context of a fuzz entry that loads through the engine's services: its log neither printed
+// nor kept, its random source seeded, its data folder the scratch folder (made first, so that it is
+// removed after the context has gone).
+inline Context& quietFuzzContext() {
+    FuzzFiles::instance();
+    static Context context;
+    static const bool quiet = [] {
+        context.log().setEcho(false);
+        context.log().setCapture(false);
+        context.random().seed(1);
+        context.files().setWritablePath(FuzzFiles::instance().folder());
+        return true;
+    }();
+    (void)quiet;
+    return context;
+}
 
 }  // namespace engine::testing

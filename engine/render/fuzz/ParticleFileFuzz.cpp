@@ -24,16 +24,7 @@
 namespace {
 
 engine::Context& quietContext() {
-    engine::testing::FuzzFiles::instance();  // made first, so that it goes after the context
-    static engine::Context context;
-    static const bool quiet = [] {
-        context.log().setEcho(false);
-        context.log().setCapture(false);
-        context.random().seed(1);
-        return true;
-    }();
-    (void)quiet;
-    return context;
+    return engine::testing::quietFuzzContext();
 }
 
 constexpr int kSimulated = 64;

@@ -111,15 +111,7 @@ void checkWriter(std::string_view input) {
 }
 
 engine::Context& quietContext() {
-    engine::testing::FuzzFiles::instance();  // made first, so that it goes after the context
-    static engine::Context context;
-    static const bool quiet = [] {
-        context.log().setEcho(false);
-        context.log().setCapture(false);
-        return true;
-    }();
-    (void)quiet;
-    return context;
+    return engine::testing::quietFuzzContext();
 }
 
 // The store reads back what the file holds, by each value's own type.
