@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Several launchers started together over one data folder, round after round: every one ends with
 # status 0, none reads a damaged store or fails to write one, nothing is ever set aside, and the store
-# holds the game's keys after every round.
+# holds the game's keys after every round (rounds over an empty folder and over the last round's store).
 #   shared_data_test.sh MARVELLE_BINARY [ROUNDS [LAUNCHERS]]   (the test command runs 20 rounds of 4)
 set -euo pipefail
 marevelle=$1
@@ -11,6 +11,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 data="$work/data"
 for ((round = 1; round <= rounds; round++)); do
+  # Every other round starts from an empty folder: all of them write their first store at once.
+  ((round % 2 == 0)) || rm -rf "$data"
   pids=()
   for ((n = 0; n < launchers; n++)); do
     "$marevelle" --no-draw --frames 20 --seed "$n" --data-dir "$data" >"$work/log.$n" 2>&1 &
