@@ -82,7 +82,16 @@ Autoplay::Autoplay(engine::Context& context, Sink sink, Pace pace)
 
 void Autoplay::beforeFrame() {
     readTrace();
-    if (finished_) {
+    if (!finished_ && !gaveUp_ && ++framesWithoutProgress_ > kPatienceFrames) {
+        gaveUp_ = true;
+        engine::logError(
+            "autoplay: giving up: nothing moved on for %llu s of game time in %s (%llu tasks done, "
+            "%d gestures)",
+            static_cast<unsigned long long>(kPatienceFrames / 60),
+            scene_.empty() ? "the first scene" : scene_.c_str(), static_cast<unsigned long long>(tasksDone_),
+            gestures_);
+    }
+    if (finished_ || gaveUp_) {
         if (phase_ == Phase::Feel || phase_ == Phase::Carry || phase_ == Phase::Rub) release();
         return;
     }
@@ -124,12 +133,14 @@ void Autoplay::readTrace() {
     for (; traceCursor_ < lines.size(); ++traceCursor_) {
         const engine::TraceLine& line = lines[traceCursor_];
         if (line.kind() == "scene replaced") {
+            framesWithoutProgress_ = 0;
             scene_ = std::string(line["scene"]);
             tapped_.clear();
             forgetMisses();
             resetGesture();
             wait(pace_.look);
         } else if (line.kind() == "game task done") {
+            framesWithoutProgress_ = 0;
             ++tasksDone_;
             forgetMisses();
             if (line.integer("step") == kLastStep) lastStepDone_ = true;

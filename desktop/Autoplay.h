@@ -52,6 +52,11 @@ public:
     void beforeFrame();
     // True once the baby sleeps (the last task is done and the sleep music loops).
     bool finished() const { return finished_; }
+    // Game time with no scene change and no task done after which the autoplay gives up (the story
+    // never goes a tenth of it: a package so damaged that nothing can be played would run for ever).
+    static constexpr uint64_t kPatienceFrames = 180 * 60;
+    // True once it has given up (logged once, with the scene and the tasks done); it touches no more.
+    bool gaveUp() const { return gaveUp_; }
     // Gestures made so far (taps and drags), for the log.
     int gestures() const { return gestures_; }
     // No finger on the screen: the autoplay can be paused here without leaving a touch open.
@@ -120,6 +125,8 @@ private:
     bool lastStepDone_ = false;
     bool sleepMusic_ = false;
     bool finished_ = false;
+    bool gaveUp_ = false;
+    uint64_t framesWithoutProgress_ = 0;
     int gestures_ = 0;
 
     Phase phase_ = Phase::Look;

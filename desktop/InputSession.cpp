@@ -11,13 +11,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/context/Context.h"
 #include "engine/director/SceneManager.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DeviceLanguage.h"
+#include "engine/store/StoreFile.h"
 
 namespace marevelle::desktop {
 
@@ -29,10 +29,12 @@ std::string storeFilePath(engine::Context& context) {
     return context.files().getWritablePath() + context.storeFileName();
 }
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return file ? std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>())
-                : std::string();
+// The store file as the recording starts from it ("" when there is none or it cannot be read; the
+// store itself says why).
+std::string startingStoreOf(const std::string& path) {
+    std::string content;
+    return engine::readWholeFile(path, content, nullptr) == engine::ReadOutcome::Read ? content
+                                                                                      : std::string();
 }
 
 }  // namespace
@@ -68,7 +70,7 @@ bool InputSession::prepare(LauncherOptions& options, std::string* error) {
     }
     replayDataDirectory_ = pattern;
     options.dataDirectory = pattern + "/";
-    player_ = engine::InputPlayer(replay_->events);
+    player_ = engine::InputPlayer(std::move(replay_->events));  // one copy of a long recording, not two
     return true;
 }
 
@@ -85,7 +87,7 @@ void InputSession::start(engine::Context& context, uint64_t seed) {
     head.language = context.deviceLanguage().code();
     head.startScene = options_.scene;
     head.startStep = options_.sceneAt;
-    head.startingStore = readWholeFile(storeFilePath(context));
+    head.startingStore = startingStoreOf(storeFilePath(context));
     recordedHead_ = engine::serializeRecordingHead(head);
     recording_ = true;
     if (hooks_.observe) {

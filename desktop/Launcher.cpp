@@ -68,9 +68,9 @@ int quitSignal() {
     return quitSignalNumber;
 }
 
-// While alive, SIGTERM and SIGINT end the frame loop as closing the window does, so the store is flushed
-// and the files are completed (the window layer's own handling reaches only the window's event queue). A
-// signal the parent had set to be ignored stays ignored.
+// While alive, SIGTERM, SIGINT and SIGHUP (the terminal closed) end the frame loop as closing the window
+// does, so the store is flushed and the files are completed (the window layer's own handling reaches
+// only the window's event queue). A signal the parent had set to be ignored stays ignored.
 class QuitOnSignals {
 public:
     QuitOnSignals() {
@@ -90,8 +90,8 @@ public:
     QuitOnSignals& operator=(const QuitOnSignals&) = delete;
 
 private:
-    static constexpr std::array<int, 2> kSignals = {SIGTERM, SIGINT};
-    std::array<struct sigaction, 2> previous_{};
+    static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
+    std::array<struct sigaction, 3> previous_{};
 };
 
 class Session : private engine::EventSink {
@@ -125,6 +125,13 @@ public:
         context.files().setWritablePath(options_.dataDirectory.empty()
                                             ? engine::defaultDataDirectory(kDataFolderName)
                                             : options_.dataDirectory);
+        // A folder asked for by name must hold the saved game; the default one may fall back to memory.
+        if (const std::string problem =
+                options_.dataDirectory.empty() ? std::string() : context.files().writablePathProblem();
+            !problem.empty()) {
+            engine::logError("launcher: %s (--data-dir)", problem.c_str());
+            return 1;
+        }
         context.deviceLanguage().setOverride(options_.language);
         if (!options_.traceFile.empty() && !context.trace().openFile(options_.traceFile)) return 1;
 
@@ -175,6 +182,11 @@ public:
         if (input_.replaying()) replayWatch_.emplace();
         loop();
         if (!failure_.empty()) return failed();
+        if (autoplay_ && autoplay_->gaveUp()) {
+            finishOutputs();
+            engine::logError("launcher: the autoplay could not play the story; exit status 1");
+            return 1;
+        }
         if (monkey_ || input_.replaying()) {
             if (auto fault = storeReadBackFault(context_)) failure_ = *fault;
             if (!failure_.empty()) return failed();
@@ -282,7 +294,7 @@ private:
     }
     bool limitReached() {
         const engine::SceneManager& scenes = context_.sceneManager();
-        if (autoplay_ && autoplay_->finished() && !autoplayEndFrame_)
+        if (autoplay_ && (autoplay_->finished() || autoplay_->gaveUp()) && !autoplayEndFrame_)
             autoplayEndFrame_ = scenes.getTotalFrames() + kAfterAutoplay;
         return limitReachedAt(scenes.getTotalFrames(), scenes.getGameTime());
     }
@@ -350,7 +362,9 @@ private:
         }
         if (const int number = quitSignal())
             engine::log("launcher: %s received at frame %llu; quitting",
-                        number == SIGINT ? "SIGINT" : "SIGTERM",
+                        number == SIGINT   ? "SIGINT"
+                        : number == SIGHUP ? "SIGHUP"
+                                           : "SIGTERM",
                         static_cast<unsigned long long>(scenes.getTotalFrames()));
         if (options_.frameStats) logFrameStats(frameTimes);
     }

@@ -49,6 +49,13 @@ bool parseTap(const std::string& text, ScriptedTap& tap) {
     return true;
 }
 
+// An argument as a message quotes it: a long one is cut.
+std::string shortened(const std::string& text) {
+    constexpr size_t kShown = 80;
+    if (text.size() <= kShown) return text;
+    return text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 }  // namespace
 
 std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::string>& arguments,
@@ -88,8 +95,8 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
             if (!value(text) || !parseDouble(text, options.seconds))
                 return fail("--seconds needs a number of seconds");
         } else if (name == "--frames") {
-            if (!value(text) || !parseUnsigned(text, options.frames))
-                return fail("--frames needs a whole number");
+            if (!value(text) || !parseUnsigned(text, options.frames) || options.frames == 0)
+                return fail("--frames needs a positive whole number");
         } else if (name == "--screenshot") {
             if (!value(options.screenshot) || options.screenshot.empty())
                 return fail("--screenshot needs a file name");
@@ -148,7 +155,7 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
             if (!value(options.replayFile) || options.replayFile.empty())
                 return fail("--replay needs a file name");
         } else {
-            return fail("unknown option " + name + " (try --help)");
+            return fail("unknown option " + shortened(name) + " (try --help)");
         }
     }
     std::stable_sort(options.taps.begin(), options.taps.end(),

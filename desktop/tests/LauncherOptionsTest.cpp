@@ -73,6 +73,7 @@ TEST(LauncherOptions, RefusesBadValues) {
         {"--seconds", "-1"},
         {"--seconds", "abc"},
         {"--frames", "1.5"},
+        {"--frames", "0"},  // it meant no limit
         {"--size", "1024"},
         {"--size", "0x768"},
         {"--size", "10x10"},
@@ -100,6 +101,13 @@ TEST(LauncherOptions, RefusesBadValues) {
         EXPECT_FALSE(parseLauncherOptions(arguments, &error)) << arguments.front();
         EXPECT_FALSE(error.empty());
     }
+}
+
+// An unknown option is quoted in the message only so far: it was echoed whole.
+TEST(LauncherOptions, AnUnknownLongOptionIsQuotedShort) {
+    std::string error;
+    EXPECT_FALSE(parseLauncherOptions({"--" + std::string(1'000'000, 'x')}, &error));
+    EXPECT_EQ(error, "unknown option --" + std::string(78, 'x') + "... (1000002 bytes) (try --help)");
 }
 
 }  // namespace

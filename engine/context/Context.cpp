@@ -7,6 +7,7 @@
 #include "engine/director/SceneManager.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/log/Log.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/SdlAudioDevice.h"
 #include "engine/render/ImageDecoder.h"
@@ -36,6 +37,10 @@ Context::Context() {
     skeletonDataCache_ = std::make_unique<SkeletonDataCache>();
 }
 
+void Context::setImageDecoderWorkers(int workers) {
+    imageDecoder_ = std::make_unique<ImageDecoder>(workers);
+}
+
 Context::~Context() {
     // Scenes first (they reach every service as they exit), then what they released.
     sceneManager_->end();
@@ -55,6 +60,12 @@ Context::~Context() {
 KeyValueStore& Context::store() {
     if (!store_) {
         const std::string folder = files_->getWritablePath();
+        if (folder.empty()) {
+            logError(
+                "store: the data folder \"%s\" cannot be made or is not a folder; values are kept in "
+                "memory only",
+                files_->writablePathSetting().c_str());
+        }
         std::string path = folder.empty() ? std::string() : folder + storeFileName_;
         store_ = std::make_unique<KeyValueStore>(std::move(path));
     }

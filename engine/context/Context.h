@@ -66,6 +66,9 @@ public:
     // The workers that decode the texture cache's pictures (ImageDecoder::defaultWorkerCount of them);
     // joined when the context goes.
     ImageDecoder& imageDecoder() { return *imageDecoder_; }
+    // Before the first picture is loaded: a decoder of so many workers instead (tests pick the count
+    // the machine would not).
+    void setImageDecoderWorkers(int workers);
     // Headless until the launcher opens the device.
     AudioEngine& audio() { return *audio_; }
     // Opened on first use, in the writable directory as it is then, under the store file name.

@@ -28,6 +28,7 @@ Harness::Harness(const Options& options) : dataDir_(makeTempDirectory()) {
     context_.trace().setCapture(true);
     context_.random().seed(options.seed);
     context_.files().setWritablePath(dataDir_);
+    if (options.decodeWorkers >= 0) context_.setImageDecoderWorkers(options.decodeWorkers);
     SceneManager& scenes = context_.sceneManager();
     scenes.setFrameSize(options.frameSize);
     if (options.designSize.width > 0 && options.designSize.height > 0) {

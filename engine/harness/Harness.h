@@ -35,6 +35,8 @@ public:
         Size designSize{1024, 768};
         // Print log lines to stderr as well as capturing them.
         bool echoLog = false;
+        // Workers of the picture decoder (below zero: as many as the machine's default).
+        int decodeWorkers = -1;
     };
 
     static constexpr float kFrame = 1.0f / 60.0f;

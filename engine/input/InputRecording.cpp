@@ -1,13 +1,15 @@
-// Depends on: the standard library only.
+// Depends on: files (FileRead).
 #include "engine/input/InputRecording.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include "engine/files/FileRead.h"
 
 namespace engine {
 
@@ -15,9 +17,6 @@ namespace {
 
 constexpr std::string_view kMagic = "marevelle-replay";
 constexpr std::string_view kChecksumTag = "checksum ";
-// A recording holds at most this many events and this much store: anything larger is not ours.
-constexpr uint64_t kMaxEvents = 50'000'000;
-constexpr uint64_t kMaxStoreBytes = 64ull << 20;
 
 struct KindName {
     InputKind kind;
@@ -49,8 +48,11 @@ std::optional<InputKind> kindNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// Kinds that carry a point (a cancelled touch's is where the finger was; the reader also takes one
+// written without it).
 bool isTouch(InputKind kind) {
-    return kind == InputKind::TouchBegan || kind == InputKind::TouchMoved || kind == InputKind::TouchEnded;
+    return kind == InputKind::TouchBegan || kind == InputKind::TouchMoved || kind == InputKind::TouchEnded ||
+           kind == InputKind::TouchCancelled;
 }
 bool isKey(InputKind kind) {
     return kind == InputKind::KeyPressed || kind == InputKind::KeyReleased;
@@ -214,6 +216,7 @@ bool parseEvent(std::string_view line, InputEvent& event) {
     const std::optional<InputKind> kind = kindNamed(kindText);
     if (!kind) return false;
     event.kind = *kind;
+    if (event.kind == InputKind::TouchCancelled && words.done()) return true;
     if (isTouch(event.kind)) {
         if (!words.real(event.view.x) || !words.real(event.view.y)) return false;
     } else if (isKey(event.kind)) {
@@ -224,6 +227,11 @@ bool parseEvent(std::string_view line, InputEvent& event) {
         if (!words.string(event.name) || !words.string(event.argument) || event.name.empty()) return false;
     }
     return words.done();
+}
+
+bool withinFrameLimits(Size size) {
+    constexpr auto kMax = static_cast<float>(InputRecording::kMaxFrameSide);
+    return size.width >= 1 && size.height >= 1 && size.width <= kMax && size.height <= kMax;
 }
 
 }  // namespace
@@ -312,8 +320,10 @@ RecordingParse parseRecording(std::string_view text) {
         return failure(reader.lineNumber(), "expected \"seed N\"");
     words = field("frame");
     if (!words || !words->real(recording.frameSize.width) || !words->real(recording.frameSize.height) ||
-        !words->done() || recording.frameSize.width < 1 || recording.frameSize.height < 1) {
-        return failure(reader.lineNumber(), "expected \"frame W H\" with a size of at least 1 x 1");
+        !words->done() || !withinFrameLimits(recording.frameSize)) {
+        return failure(reader.lineNumber(), "expected \"frame W H\" with a size from 1 x 1 to " +
+                                                std::to_string(InputRecording::kMaxFrameSide) + " x " +
+                                                std::to_string(InputRecording::kMaxFrameSide));
     }
     words = field("language");
     if (!words || !words->string(recording.language) || !words->done()) {
@@ -329,20 +339,28 @@ RecordingParse parseRecording(std::string_view text) {
     }
     uint64_t storeBytes = 0;
     words = field("store");
-    if (!words || !words->integer(storeBytes) || !words->done() || storeBytes > kMaxStoreBytes ||
+    if (!words || !words->integer(storeBytes) || !words->done() ||
+        storeBytes > InputRecording::kMaxStoreBytes ||
         !reader.rawBlock(storeBytes, recording.startingStore)) {
         return failure(reader.lineNumber(), "expected \"store N\" followed by N bytes");
     }
     words = field("length");
-    if (!words || !words->integer(recording.length) || !words->done()) {
-        return failure(reader.lineNumber(), "expected \"length N\"");
+    if (!words || !words->integer(recording.length) || !words->done() ||
+        recording.length > InputRecording::kMaxLength) {
+        return failure(reader.lineNumber(), "expected \"length N\" with N at most " +
+                                                std::to_string(InputRecording::kMaxLength) + " frames");
     }
     uint64_t count = 0;
     words = field("events");
-    if (!words || !words->integer(count) || !words->done() || count > kMaxEvents) {
-        return failure(reader.lineNumber(), "expected \"events N\"");
+    if (!words || !words->integer(count) || !words->done() || count > InputRecording::kMaxEvents) {
+        return failure(reader.lineNumber(),
+                       "expected \"events N\" with N at most " + std::to_string(InputRecording::kMaxEvents));
     }
-    recording.events.reserve(static_cast<size_t>(std::min<uint64_t>(count, 1u << 16)));
+    // Room for every event at once (a vector grown by doubling would hold up to twice as much), but never
+    // for more than the lines the text has left.
+    const auto linesLeft = static_cast<uint64_t>(
+        std::count(body.begin() + static_cast<std::ptrdiff_t>(reader.position()), body.end(), '\n'));
+    recording.events.reserve(static_cast<size_t>(std::min(count, linesLeft)));
     for (uint64_t i = 0; i < count; ++i) {
         InputEvent event;
         if (!reader.nextLine(line))
@@ -373,10 +391,16 @@ bool saveRecording(const InputRecording& recording, const std::string& path, std
 }
 
 RecordingParse loadRecording(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {std::nullopt, "cannot read \"" + path + "\""};
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return {std::nullopt, "cannot read \"" + path + "\""};
+    std::string text;
+    std::string error;
+    switch (readRegularFile(path, InputRecording::kMaxFileBytes, text, &error)) {
+        case ReadOutcome::Missing:
+            return {std::nullopt, "\"" + path + "\": there is no such file"};
+        case ReadOutcome::Failed:
+            return {std::nullopt, "\"" + path + "\": " + error};
+        case ReadOutcome::Read:
+            break;
+    }
     RecordingParse parse = parseRecording(text);
     if (!parse.recording) parse.error = path + ": " + parse.error;
     return parse;

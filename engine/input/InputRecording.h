@@ -19,7 +19,7 @@
 //
 // Strings are quoted with \\, \", \n and \xHH escapes. An event's frame is the number of frames already
 // stepped when it arrives: it is delivered before that frame runs. Frames never go backwards.
-// Depends on: base (Math), input/Touch (key codes).
+// Depends on: base (Math), input/Touch (key codes), store (its file limit), files (reading the file).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/input/Touch.h"
+#include "engine/store/StoreFile.h"
 
 namespace engine {
 
@@ -58,6 +59,13 @@ struct InputEvent {
 
 struct InputRecording {
     static constexpr int kVersion = 1;
+    // What a reader takes, at most; anything larger is not a recording of ours. A 10-million-event
+    // monkey run lasts about 19 million frames and writes about 380 MB.
+    static constexpr int kMaxFrameSide = 16384;                // as the launcher's --size
+    static constexpr uint64_t kMaxLength = uint64_t{1} << 26;  // frames: over 12 days at 60 a second
+    static constexpr uint64_t kMaxEvents = 20'000'000;
+    static constexpr uint64_t kMaxStoreBytes = kMaxStoreFileBytes;
+    static constexpr uint64_t kMaxFileBytes = uint64_t{1} << 30;
     uint64_t seed = 0;
     Size frameSize{1024, 768};
     std::string language;       // the device language the run had ("" = the machine's own)
@@ -89,7 +97,8 @@ RecordingParse parseRecording(std::string_view text);
 
 // Writes the recording to the file; false with the reason in `error` when it cannot be written whole.
 bool saveRecording(const InputRecording& recording, const std::string& path, std::string* error);
-// Reads and parses the file; the error names the file.
+// Reads and parses the file; the error names the file. Only a regular file of at most kMaxFileBytes is
+// read (a folder or a FIFO is refused without waiting on it).
 RecordingParse loadRecording(const std::string& path);
 
 }  // namespace engine

@@ -35,13 +35,24 @@ void writeCurrent(LogPriority priority, std::string_view tag, const std::string&
         context->log().write(priority, tag, message);
         return;
     }
-    std::fprintf(stderr, "%c/%.*s: %s\n", priorityLetter(priority), static_cast<int>(tag.size()), tag.data(),
-                 message.c_str());
+    std::string storage;
+    const std::string_view line = shortenedForLog(message, storage);
+    std::fprintf(stderr, "%c/%.*s: %.*s\n", priorityLetter(priority), static_cast<int>(tag.size()),
+                 tag.data(), static_cast<int>(line.size()), line.data());
 }
 
 }  // namespace
 
-void Log::write(LogPriority priority, std::string_view tag, std::string_view message) {
+std::string_view shortenedForLog(std::string_view message, std::string& storage) {
+    if (message.size() <= kMaxLogLineBytes) return message;
+    storage.assign(message.substr(0, kMaxLogLineBytes));
+    storage += "... (" + std::to_string(message.size() - kMaxLogLineBytes) + " more bytes)";
+    return storage;
+}
+
+void Log::write(LogPriority priority, std::string_view tag, std::string_view whole) {
+    std::string storage;
+    const std::string_view message = shortenedForLog(whole, storage);
     if (echo_) {
         std::fprintf(stderr, "%c/%.*s: %.*s\n", priorityLetter(priority), static_cast<int>(tag.size()),
                      tag.data(), static_cast<int>(message.size()), message.data());

@@ -23,6 +23,12 @@ struct LogLine {
 // The tag of the debug log until the game names its own (Log::setTag).
 inline constexpr std::string_view kDefaultLogTag = "engine";
 
+// A line longer than this is cut there, with the count of the bytes left out, so that outside text
+// (a command-line argument, a callback's argument) cannot fill the log.
+inline constexpr size_t kMaxLogLineBytes = 4096;
+// The message as a line holds it: whole up to kMaxLogLineBytes, else cut with "... (N more bytes)".
+std::string_view shortenedForLog(std::string_view message, std::string& storage);
+
 // A log owned by the engine context. Prints each line unless echo is off; keeps lines while capturing.
 class Log {
 public:

@@ -56,8 +56,7 @@ int truncateToInt(float value) {
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     if (path_.empty()) {
-        persistent_ = false;
-        logError("store: no data directory; values are kept in memory only");
+        persistent_ = false;  // the maker of the store has said why
         return;
     }
     load();
@@ -68,6 +67,9 @@ KeyValueStore::~KeyValueStore() {
 }
 
 void KeyValueStore::load() {
+    // Held while the file is read and, if it is bad, moved aside: another game over the same folder
+    // cannot replace it in between.
+    const StoreFileLock lock(path_, kStoreLockPatienceMs);
     std::string content;
     std::string error;
     const ReadOutcome outcome = readWholeFile(path_, content, &error);
@@ -79,12 +81,19 @@ void KeyValueStore::load() {
                  path_.c_str(), error.c_str());
         return;
     }
-    if (auto entries = parseStorePlist(content, &error)) {
+    std::vector<std::string> refused;
+    if (auto entries = parseStorePlist(content, &error, &refused)) {
         entries_ = std::move(*entries);
+        if (!refused.empty()) {
+            logError(
+                "store: \"%s\": left out %zu entries whose key or string holds a NUL, a control character "
+                "or bytes that are not UTF-8 (the first key: \"%s\")",
+                path_.c_str(), refused.size(), printable(refused.front()).c_str());
+        }
         return;
     }
-    std::string moveError;
-    if (auto aside = moveFileAside(path_, &moveError)) {
+    std::string moveError = lock.held() ? std::string() : lock.reason();
+    if (auto aside = lock.held() ? moveFileAside(path_, &moveError) : std::nullopt) {
         logError("store: \"%s\" is not a readable store file (%s); kept as \"%s\", starting empty",
                  path_.c_str(), error.c_str(), aside->c_str());
         return;

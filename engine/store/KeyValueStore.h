@@ -33,7 +33,7 @@ namespace engine {
 class KeyValueStore {
 public:
     // The store kept in the file at `path`, loaded now (a missing file is an empty store). An empty path
-    // keeps the store in memory only (logged).
+    // keeps the store in memory only (whoever passes it logs why).
     explicit KeyValueStore(std::string path);
     // Flushes what was set since the last flush.
     ~KeyValueStore();

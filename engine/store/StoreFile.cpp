@@ -2,12 +2,15 @@
 #include "engine/store/StoreFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace engine {
 
@@ -17,26 +20,6 @@ bool fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
     return false;
 }
-
-// Closes on scope exit; close() reports the error of a late write.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool writeAll(int fd, std::string_view content) {
     while (!content.empty()) {
@@ -62,27 +45,46 @@ bool exists(const std::string& path) {
 }  // namespace
 
 ReadOutcome readWholeFile(const std::string& path, std::string& content, std::string* error) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return ReadOutcome::Missing;
-        fail(error, "cannot open it");
-        return ReadOutcome::Failed;
+    return readRegularFile(path, kMaxStoreFileBytes, content, error);
+}
+
+StoreFileLock::StoreFileLock(const std::string& path, int patienceMs) {
+    const std::string lockPath = path + ".lock";
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd_ < 0) {
+        reason_ = "cannot open its lock file \"" + lockPath + "\": " + std::strerror(errno);
+        return;
     }
-    content.clear();
-    char buffer[16384];
-    while (true) {
-        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            fail(error, "cannot read it");
-            return ReadOutcome::Failed;
+    // Polled rather than blocking, so that a process that holds it for ever cannot stall this one.
+    constexpr int kPollMs = 2;
+    for (int waited = 0;; waited += kPollMs) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+            return;
         }
-        if (n == 0) return ReadOutcome::Read;
-        content.append(buffer, static_cast<size_t>(n));
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            reason_ = "cannot lock \"" + lockPath + "\": " + std::strerror(errno);
+            return;
+        }
+        if (waited >= patienceMs) {
+            reason_ =
+                "another process has held \"" + lockPath + "\" for " + std::to_string(patienceMs) + " ms";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
 }
 
+StoreFileLock::~StoreFileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+}
+
 bool replaceFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+    const StoreFileLock lock(path, kStoreLockPatienceMs);
+    if (!lock.held()) {
+        if (error) *error = lock.reason();
+        return false;
+    }
     const std::string temporary = path + ".tmp";
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0;

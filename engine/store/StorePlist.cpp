@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace engine {
 
@@ -51,11 +52,67 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// All text inside the element (CDATA sections included), with entities resolved.
+void appendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xc0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xe0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (code & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (code & 0x3f));
+    }
+}
+
+// The character a reference names ("#65", "#x41", "amp"...), or nothing for a name XML does not define
+// (kept as it stands, as XML readers do). A number beyond Unicode reads as NUL, which no text may hold.
+std::optional<char32_t> referencedCharacter(std::string_view name) {
+    constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [entity, c] : kNamed) {
+        if (name == entity) return static_cast<char32_t>(c);
+    }
+    if (name.size() < 2 || name[0] != '#') return std::nullopt;
+    const bool hex = name[1] == 'x';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    uint32_t code = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+    if (digits.empty() || result.ptr != digits.data() + digits.size()) return std::nullopt;
+    return result.ec == std::errc() && code <= 0x10ffff ? code : 0;
+}
+
+// Element text with its references resolved. The document is parsed with references left as they are,
+// so that one naming NUL or a control character is seen here instead of cutting the text short.
+void appendResolved(std::string& out, std::string_view raw) {
+    for (size_t i = 0; i < raw.size();) {
+        const size_t end = raw[i] == '&' ? raw.find(';', i) : std::string_view::npos;
+        const auto code = end == std::string_view::npos ? std::nullopt
+                                                        : referencedCharacter(raw.substr(i + 1, end - i - 1));
+        if (!code) {
+            out += raw[i++];
+            continue;
+        }
+        appendUtf8(out, *code);
+        i = end + 1;
+    }
+}
+
+// All text inside the element (CDATA sections as they stand), with references resolved.
 std::string elementText(const tinyxml2::XMLElement& element) {
     std::string text;
     for (const tinyxml2::XMLNode* node = element.FirstChild(); node; node = node->NextSibling()) {
-        if (const tinyxml2::XMLText* part = node->ToText()) text += part->Value();
+        const tinyxml2::XMLText* part = node->ToText();
+        if (!part) continue;
+        if (part->CData())
+            text += part->Value();
+        else
+            appendResolved(text, part->Value());
     }
     return text;
 }
@@ -172,8 +229,9 @@ std::string writeStorePlist(const StoreEntries& entries) {
     return out;
 }
 
-std::optional<StoreEntries> parseStorePlist(std::string_view text, std::string* error) {
-    tinyxml2::XMLDocument document;
+std::optional<StoreEntries> parseStorePlist(std::string_view text, std::string* error,
+                                            std::vector<std::string>* refusedKeys) {
+    tinyxml2::XMLDocument document(false);
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
         fail(error, std::string("not well-formed XML: ") + document.ErrorStr());
         return std::nullopt;
@@ -197,7 +255,13 @@ std::optional<StoreEntries> parseStorePlist(std::string_view text, std::string* 
         }
         StoreValue value;
         if (!parseValue(*valueElement, value, error)) return std::nullopt;
-        entries.insert_or_assign(elementText(*key), std::move(value));
+        std::string name = elementText(*key);
+        const std::string* string = std::get_if<std::string>(&value);
+        if (!isStorableText(name) || (string && !isStorableText(*string))) {
+            if (refusedKeys) refusedKeys->push_back(std::move(name));
+        } else {
+            entries.insert_or_assign(std::move(name), std::move(value));
+        }
         key = valueElement->NextSiblingElement();
     }
     return entries;

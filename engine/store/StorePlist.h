@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -23,7 +24,10 @@ std::string writeStorePlist(const StoreEntries& entries);
 
 // The entries of a store file, or nothing (with the reason in `error`) when the text is not a property
 // list whose one value is a dict of <true/>, <false/>, <integer> (32-bit), <real> and <string> values.
-// Duplicate keys: the last one wins.
-std::optional<StoreEntries> parseStorePlist(std::string_view text, std::string* error);
+// Duplicate keys: the last one wins. An entry whose key or string the writer would refuse (see
+// isStorableText; a reference such as "&#0;" counts as the character it names) is left out, its key
+// added to `refusedKeys`.
+std::optional<StoreEntries> parseStorePlist(std::string_view text, std::string* error,
+                                            std::vector<std::string>* refusedKeys = nullptr);
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -112,12 +115,59 @@ TEST(InputRecording, ForeignDamagedAndTruncatedFilesAreRefusedWithTheReason) {
         {"bad escape", resealed(replaced(good, "\\x01", "\\q1")), "not an event"},
         {"event after the end", resealed(replaced(good, "length 600", "length 40")), "after the run's end"},
         {"zero frame size", resealed(replaced(good, "frame 2048 1536", "frame 0 1536")), "frame W H"},
+        // Sizes and counts past what a run can have: before, the frame reached an int conversion and the
+        // length ran for ever.
+        {"huge frame size", resealed(replaced(good, "frame 2048 1536", "frame 1e30 1e30")), "16384 x 16384"},
+        {"frame past int", resealed(replaced(good, "frame 2048 1536", "frame 3000000000 768")), "16384"},
+        {"frame one past", resealed(replaced(good, "frame 2048 1536", "frame 16385 768")), "16384"},
+        {"endless length", resealed(replaced(good, "length 600", "length 18446744073709551615")), "at most"},
+        {"length one past", resealed(replaced(good, "length 600", "length 67108865")), "at most 67108864"},
+        {"too many events", resealed(replaced(good, "events 10", "events 20000001")), "at most 20000000"},
     };
     for (const Case& c : cases) {
         const RecordingParse parse = parseRecording(c.text);
         EXPECT_FALSE(parse.recording) << c.what;
         EXPECT_NE(parse.error.find(c.reason), std::string::npos) << c.what << ": " << parse.error;
     }
+}
+
+TEST(InputRecording, TheLargestFrameAndLengthAreTaken) {
+    InputRecording recording = sampleRecording();
+    recording.frameSize = {16384, 16384};
+    recording.length = InputRecording::kMaxLength;
+    const RecordingParse parse = parseRecording(serializeRecording(recording));
+    ASSERT_TRUE(parse.recording) << parse.error;
+    EXPECT_EQ(*parse.recording, recording);
+}
+
+// The format gives a cancelled touch its point; files written before it was written carry none.
+TEST(InputRecording, ACancelledTouchReadsWithOrWithoutItsPoint) {
+    const std::string good = serializeRecording(sampleRecording());
+    ASSERT_NE(good.find("4 touch-cancelled 0 0\n"), std::string::npos) << good;
+    for (const char* line : {"4 touch-cancelled 12.5 700", "4 touch-cancelled"}) {
+        const RecordingParse parse = parseRecording(resealed(replaced(good, "4 touch-cancelled 0 0", line)));
+        ASSERT_TRUE(parse.recording) << line << ": " << parse.error;
+        EXPECT_EQ(parse.recording->events[3].kind, InputKind::TouchCancelled);
+    }
+    EXPECT_EQ(
+        parseRecording(resealed(replaced(good, "4 touch-cancelled 0 0", "4 touch-cancelled 1"))).recording,
+        std::nullopt);
+}
+
+// A folder or a FIFO given as the recording: before, a folder threw out of the reader (abort) and a
+// FIFO waited for a writer for ever.
+TEST(InputRecording, AFolderOrAFifoIsRefusedWithTheReasonAndWithoutWaiting) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("marevelle-replay-odd-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "a folder");
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);
+    const RecordingParse fromFolder = loadRecording((folder / "a folder").string());
+    const RecordingParse fromFifo = loadRecording((folder / "fifo").string());
+    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(fromFolder.recording);
+    EXPECT_NE(fromFolder.error.find("a folder, not a regular file"), std::string::npos) << fromFolder.error;
+    EXPECT_FALSE(fromFifo.recording);
+    EXPECT_NE(fromFifo.error.find("not a regular file"), std::string::npos) << fromFifo.error;
 }
 
 TEST(InputRecording, FilesRoundTripAndUnwritablePlacesFail) {

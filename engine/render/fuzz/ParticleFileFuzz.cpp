@@ -2,8 +2,10 @@
 // loads is also run: an emitter made from it (its embedded picture decoded), then, with at most
 // kSimulated particles so that a run stays quick, stepped through its emission and drawn, so that the
 // clamps are exercised past the reader. An emitter never holds more than kMaxParticlesPerEmitter
-// particles, and an embedded picture that decodes is never larger than kMaxImageSide on a side. A
-// broken rule aborts.
+// particles, and an embedded picture that decodes is never larger than kMaxImageSide on a side. The
+// whole path too: the input as a particle file, made into an emitter as the game makes one (the same
+// particle budget as the parsed configuration's); a folder, a FIFO, a file over the asset limit and a
+// missing file give an empty emitter. A broken rule aborts.
 // Depends on: render/ParticleSystem, render/Texture, scene/DrawList, the engine context.
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +15,8 @@
 #include <string_view>
 
 #include "engine/context/Context.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/fuzz/FuzzFiles.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/DrawList.h"
@@ -20,15 +24,7 @@
 namespace {
 
 engine::Context& quietContext() {
-    static engine::Context context;
-    static const bool quiet = [] {
-        context.log().setEcho(false);
-        context.log().setCapture(false);
-        context.random().seed(1);
-        return true;
-    }();
-    (void)quiet;
-    return context;
+    return engine::testing::quietFuzzContext();
 }
 
 constexpr int kSimulated = 64;
@@ -64,14 +60,39 @@ void run(const engine::ParticleConfig& config) {
     }
 }
 
+// The emitter made from the file as the game makes one.
+void checkLoadPath(std::string_view text, const engine::ParticleConfig* parsed) {
+    const std::string path = engine::testing::FuzzFiles::instance().write("fuzz.plist", text);
+    const engine::RefPtr<engine::ParticleSystem> system(engine::ParticleSystem::create(path));
+    if (!system) return;
+    const int expected = parsed ? parsed->maxParticles : 0;
+    if (system->getTotalParticles() != expected)
+        broken("the file makes another emitter than its text",
+               static_cast<size_t>(system->getTotalParticles()));
+}
+
+void checkOddFiles() {
+    const engine::testing::FuzzFiles& files = engine::testing::FuzzFiles::instance();
+    for (const std::string& odd : {files.folderEntry(), files.fifoEntry(),
+                                   files.oversized(engine::FileUtils::kMaxAssetBytes), files.path("none")}) {
+        const engine::RefPtr<engine::ParticleSystem> system(engine::ParticleSystem::create(odd));
+        if (system && system->getTotalParticles() != 0)
+            broken("an emitter from what is not a particle file", 0);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     engine::Context& context = quietContext();
+    static const bool oddFilesChecked = (checkOddFiles(), true);
+    (void)oddFilesChecked;
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
     std::string error;
     std::string clamped;
-    if (const auto config = engine::parseParticleConfig(text, &error, &clamped)) {
+    const auto config = engine::parseParticleConfig(text, &error, &clamped);
+    checkLoadPath(text, config ? &*config : nullptr);
+    if (config) {
         if (config->maxParticles < 0 || config->maxParticles > engine::kMaxParticlesPerEmitter)
             broken("maxParticles past its clamp", static_cast<size_t>(config->maxParticles));
         run(*config);

@@ -4,17 +4,25 @@
 // Writer: the input, cut at NUL bytes into key and value fields, becomes entries of every type (the
 // first byte of a value picks bool, int, float or string); the entries the store would accept (keys
 // and strings it can hold) are written and must parse back exactly.
+// The whole load path: the input as the store file, opened by the store (locked, read, parsed, a bad
+// one moved aside), its values written back by a flush and read again by a new store: the same keys
+// and values. A folder, a FIFO and a file over the limit in its place leave the store in memory.
 // A broken rule aborts, which libFuzzer reports with the input.
-// Depends on: store/StorePlist.
+// Depends on: store (KeyValueStore, StoreFile, StorePlist), the engine context (a quiet log).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/context/Context.h"
+#include "engine/files/fuzz/FuzzFiles.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreFile.h"
 #include "engine/store/StorePlist.h"
 
 namespace {
@@ -102,11 +110,89 @@ void checkWriter(std::string_view input) {
     if (!sameEntries(entries, *back)) broken("a written file reads back different", written);
 }
 
+engine::Context& quietContext() {
+    return engine::testing::quietFuzzContext();
+}
+
+// The store reads back what the file holds, by each value's own type.
+void checkStoreHolds(const engine::KeyValueStore& store, const engine::StoreEntries& entries) {
+    if (store.size() != entries.size()) broken("the store holds other keys than the file", "");
+    for (const auto& [key, value] : entries) {
+        engine::StoreValue read;
+        if (std::holds_alternative<bool>(value)) read = store.getBoolForKey(key);
+        if (std::holds_alternative<int>(value)) read = store.getIntegerForKey(key);
+        if (std::holds_alternative<float>(value)) read = store.getFloatForKey(key);
+        if (std::holds_alternative<std::string>(value)) read = store.getStringForKey(key);
+        if (!sameValue(read, value)) broken("the store reads a value other than the file's", key);
+    }
+}
+
+void checkLoadPath(std::string_view input) {
+    const engine::testing::FuzzFiles& files = engine::testing::FuzzFiles::instance();
+    const std::string path = files.path("marevelle.plist");
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    std::filesystem::remove(path + ".corrupt", error);
+    files.write("marevelle.plist", input);
+    const auto parsed = engine::parseStorePlist(input, nullptr);
+    {
+        engine::KeyValueStore store(path);
+        if (!store.isPersistent()) broken("a regular file left the store in memory", std::string(input));
+        if (parsed.has_value() == std::filesystem::exists(path + ".corrupt"))
+            broken("a file moved aside that parses, or one kept that does not", std::string(input));
+        checkStoreHolds(store, parsed ? *parsed : engine::StoreEntries{});
+        store.setIntegerForKey("fuzz", static_cast<int>(input.size()));
+        if (!store.flush()) broken("a flush into a writable folder failed", "");
+    }
+    std::string written;
+    if (engine::readWholeFile(path, written, nullptr) != engine::ReadOutcome::Read)
+        broken("the flushed file cannot be read", "");
+    const auto entries = engine::parseStorePlist(written, nullptr);
+    if (!entries || entries->count("fuzz") != 1) broken("the flushed file does not parse", written);
+    checkStoreHolds(engine::KeyValueStore(path), *entries);
+}
+
+// Things in place of the store file that are not one: left there, the store in memory only.
+void checkOddFiles() {
+    const engine::testing::FuzzFiles& files = engine::testing::FuzzFiles::instance();
+    for (const std::string& odd :
+         {files.folderEntry(), files.fifoEntry(), files.oversized(engine::kMaxStoreFileBytes)}) {
+        engine::KeyValueStore store(odd);
+        if (store.isPersistent() || store.size() != 0) broken("a store read what is not a store file", odd);
+        store.setBoolForKey("fuzz", true);
+        if (store.flush()) broken("a store wrote over what is not a store file", odd);
+    }
+    // A folder that cannot be made (a file stands in its place): nothing to read, and a flush fails.
+    engine::KeyValueStore homeless(files.write("plain", "x") + "/marevelle.plist");
+    homeless.setBoolForKey("fuzz", true);
+    if (homeless.size() != 1 || homeless.flush()) broken("a store wrote into a file as if a folder", "");
+    // A name too long to open, a folder full of files in the store's place, a file gone before it is
+    // set aside, and a lock another holder keeps: each fails with its reason.
+    std::string content, error;
+    if (engine::readWholeFile(files.path(std::string(300, 'n')), content, &error) !=
+        engine::ReadOutcome::Failed)
+        broken("a name too long to open was read", error);
+    std::filesystem::create_directories(files.path("full-folder/inside"));
+    if (engine::replaceFileAtomically(files.path("full-folder"), "x", &error))
+        broken("a folder replaced", error);
+    if (engine::moveFileAside(files.path("gone"), &error)) broken("a missing file set aside", error);
+    const engine::StoreFileLock held(files.path("locked"), 0);
+    const engine::StoreFileLock waiting(files.path("locked"), 4);
+    if (!held.held() || waiting.held() || waiting.reason().empty())
+        broken("a lock held twice", waiting.reason());
+    if (engine::describeBytes(1) != "1 byte" || engine::describeBytes(4096) != "4 KiB")
+        broken("a size misnamed", "");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    quietContext();
+    static const bool oddFilesChecked = (checkOddFiles(), true);
+    (void)oddFilesChecked;
     const std::string_view input(reinterpret_cast<const char*>(bytes), size);
     checkReader(input);
     checkWriter(input);
+    checkLoadPath(input);
     return 0;
 }

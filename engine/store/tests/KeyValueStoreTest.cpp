@@ -15,8 +15,10 @@
 #include <unistd.h>
 
 #include "engine/context/Context.h"
+#include "engine/files/FileUtils.h"
 #include "engine/harness/Harness.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreFile.h"
 #include "engine/store/StorePlist.h"
 #include "engine/store/tests/TempFolder.h"
 
@@ -164,6 +166,31 @@ TEST_F(StoreTest, TextTheFileCannotHoldIsRefusedWithOneLogLineAndTheOldValueStay
     }
 }
 
+// What the writer refuses, the reader refuses too: a reference to NUL cut the key short (so that it
+// could stand in for another key), and one to a control character read back and was written again.
+TEST_F(StoreTest, AKeyOrStringWithAReferenceToACharacterTheFileCannotHoldIsLeftOut) {
+    writeText(path(),
+              "<plist><dict>"
+              "<key>Evil</key><integer>1</integer>"
+              "<key>Evil&#0;Key</key><integer>666</integer>"
+              "<key>Control</key><string>a&#1;b</string>"
+              "<key>Far&#x110000;</key><true/>"
+              "<key>Kept &#x41;&amp;&#233;&#13;</key><string>&lt;&#9;&#x10FFFF;&gt;</string>"
+              "<key>Raw</key><string><![CDATA[&#0;]]></string>"
+              "</dict></plist>");
+    KeyValueStore store(path());
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"Evil", "Kept A&\xc3\xa9\r", "Raw"}));
+    EXPECT_EQ(store.getIntegerForKey("Evil"), 1);
+    EXPECT_EQ(store.getStringForKey("Kept A&\xc3\xa9\r"), "<\t\xf4\x8f\xbf\xbf>");
+    EXPECT_EQ(store.getStringForKey("Raw"), "&#0;");
+    EXPECT_EQ(errorCount(), 1u);
+    EXPECT_EQ(context_.log().count("left out 3 entries"), 1u);
+    store.setBoolForKey("IsLocalAppLanguage", true);
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(onlyXmlCharacterReferences(readText(path())));
+    EXPECT_EQ(KeyValueStore(path()).keys().size(), 4u);
+}
+
 TEST_F(StoreTest, TheFileIsAPropertyListAPersonCanRead) {
     KeyValueStore store(path());
     store.setIntegerForKey("LanguageID", 19);
@@ -298,6 +325,32 @@ TEST_F(StoreTest, AFolderInPlaceOfTheFileIsLeftThereAndTheStoreRunsInMemory) {
     EXPECT_EQ(readText(path() + "/inside"), "kept");
 }
 
+// A FIFO in its place blocked the start until a signal; a file over the limit was read whole. Both stay
+// where they are, named in one line with the reason.
+TEST_F(StoreTest, AFifoOrAFileOverTheLimitIsLeftThereAndTheStoreRunsInMemory) {
+    ASSERT_EQ(::mkfifo(path().c_str(), 0644), 0);
+    {
+        KeyValueStore store(path());
+        expectLeftInPlaceAndInMemory(store, path(), errorCount());
+        EXPECT_EQ(context_.log().count("not a regular file"), 1u);
+    }
+    EXPECT_TRUE(fs::is_fifo(path()));
+    fs::remove(path());
+    context_.log().clear();
+    {
+        std::ofstream huge(path(), std::ios::binary);
+        huge << "<plist><dict/></plist>";
+        huge.seekp(static_cast<std::streamoff>(engine::kMaxStoreFileBytes));
+        huge << ' ';
+    }
+    {
+        KeyValueStore store(path());
+        expectLeftInPlaceAndInMemory(store, path(), errorCount());
+        EXPECT_EQ(context_.log().count("larger than the limit of 16 MiB"), 1u);
+    }
+    EXPECT_EQ(fs::file_size(path()), engine::kMaxStoreFileBytes + 1);
+}
+
 TEST_F(StoreTest, AFileWithoutReadPermissionIsLeftThereAndTheStoreRunsInMemory) {
     if (::geteuid() == 0) GTEST_SKIP() << "running as root, which reads the file whatever its permissions";
     const std::string intact = "<plist><dict><key>LanguageID</key><integer>19</integer></dict></plist>";
@@ -365,7 +418,18 @@ TEST_F(StoreTest, AFolderThatCannotBeWrittenIsLoggedOnceAndTheStoreWorksInMemory
     EXPECT_FALSE(noFolder.flush());
     EXPECT_TRUE(noFolder.getBoolForKey("IsLocalAppLanguage"));
     EXPECT_FALSE(noFolder.isPersistent());
+    EXPECT_EQ(errorCount(), 0u);  // whoever gives no path says why, as the context does below
+}
+
+// The context's store over a data folder that cannot be made names that folder (it said only "no data
+// directory").
+TEST_F(StoreTest, TheContextsStoreNamesADataFolderThatCannotBeMade) {
+    writeText(folder_.file("blocker"), "a file where a folder should be");
+    context_.files().setWritablePath(folder_.file("blocker"));
+    context_.store().setBoolForKey("IsLocalAppLanguage", true);
+    EXPECT_FALSE(context_.store().isPersistent());
     EXPECT_EQ(errorCount(), 1u);
+    EXPECT_EQ(context_.log().count("the data folder \"" + folder_.file("blocker") + "\""), 1u);
 }
 
 TEST_F(StoreTest, ALeftoverTemporaryFileFromACrashIsIgnored) {

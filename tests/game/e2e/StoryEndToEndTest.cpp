@@ -16,6 +16,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/harness/Timeline.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Menu.h"
 
 namespace story_e2e {
@@ -246,6 +247,15 @@ INSTANTIATE_TEST_SUITE_P(EveryStoryScene, StoryWayOut,
                          ::testing::Combine(::testing::ValuesIn(kMoments),
                                             ::testing::Values(Way::BackKey, Way::HomeButton)),
                          momentName);
+
+// The pictures decoded by four workers, whatever the machine: the ThreadSanitizer suite runs this one.
+TEST(StoryEndToEnd, TheStoryPlaysToTheEndWithFourDecodeWorkers) {
+    StoryRun run(7, MARVELLE_ASSETS_DIR, {}, 4);
+    ASSERT_TRUE(run.launched());
+    ASSERT_EQ(run.engine().imageDecoder().workerCount(), 4);
+    ASSERT_TRUE(run.autoplay());
+    EXPECT_EQ(run.harness().trace().count("game task done"), 12u);
+}
 
 TEST(StoryEndToEnd, TheStoryPlaysTwiceInOneProcess) {
     StoryRun run;

@@ -40,10 +40,11 @@ public:
     // files in the data directory before launch.
     using Prepare = std::function<void(const std::string& dataDirectory)>;
     explicit StoryRun(uint64_t seed = 7, const std::string& assets = MARVELLE_ASSETS_DIR,
-                      const Prepare& prepare = {}) {
+                      const Prepare& prepare = {}, int decodeWorkers = -1) {
         resetGameGlobals();
         engine::testing::Harness::Options options;
         options.seed = seed;
+        options.decodeWorkers = decodeWorkers;
         options.designSize = {};  // the game sets its own
         harness_ = std::make_unique<engine::testing::Harness>(options);
         harness_->engine().files().setSearchPaths({assets});

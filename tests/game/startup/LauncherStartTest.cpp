@@ -129,8 +129,8 @@ uint32_t littleEndianAt(const std::string& bytes, size_t at) {
     return value;
 }
 
-TEST_F(LauncherRun, SigtermAndSigintEndAnEndlessRunWithTheStoreFlushedAndTheFilesComplete) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+TEST_F(LauncherRun, SigtermSigintAndSighupEndAnEndlessRunWithTheStoreFlushedAndTheFilesComplete) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         LauncherOptions options = options_;
         options.frames = 0;
