@@ -67,6 +67,18 @@ LocalRef<jstring> NewJavaString(JNIEnv* env, std::string_view text) {
     return {env, string};
 }
 
+std::string JavaStringText(JNIEnv* env, jstring text) {
+    if (!env || !text) return {};
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    if (!chars) {
+        JavaShell::clearException(env);
+        return {};
+    }
+    std::string copy(chars);
+    env->ReleaseStringUTFChars(text, chars);
+    return copy;
+}
+
 JavaStaticMethod::JavaStaticMethod(const char* className, const char* name, const char* signature)
     : env_(JavaShell::getEnv()), name_(name) {
     if (!env_) return;

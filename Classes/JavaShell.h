@@ -10,6 +10,7 @@
 #include <jni.h>
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -71,6 +72,8 @@ private:
 
 // A new Java string (UTF-8 text), or an empty reference when there is no VM or it could not be made.
 LocalRef<jstring> NewJavaString(JNIEnv* env, std::string_view text);
+// The UTF-8 text of a Java string ("" for a null string or one that cannot be read; nothing pending).
+std::string JavaStringText(JNIEnv* env, jstring text);
 
 // One static method of a shell class, looked up by name and signature when made.
 class JavaStaticMethod {

@@ -1,26 +1,8 @@
 // Depends on: jni.h; the platform glue, the Java shell access.
 #include "GameRendererNatives.h"
 
-#include <string>
-
 #include "JavaShell.h"
 #include "PhoneGame.h"
-
-namespace {
-
-std::string text(JNIEnv* env, jstring value) {
-    if (!value) return {};
-    const char* chars = env->GetStringUTFChars(value, nullptr);
-    if (!chars) {
-        JavaShell::clearException(env);
-        return {};
-    }
-    std::string copy(chars);
-    env->ReleaseStringUTFChars(value, chars);
-    return copy;
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -28,10 +10,10 @@ JNIEXPORT jboolean JNICALL Java_org_marevelle_shell_GameRenderer_nativeSurfaceCr
     JNIEnv* env, jclass /*renderer*/, jstring assets, jstring data, jstring trace, jstring language,
     jlong seed, jint width, jint height, jboolean draw) {
     PhoneGameSettings settings;
-    settings.assetsDirectory = text(env, assets);
-    settings.dataDirectory = text(env, data);
-    settings.traceFile = text(env, trace);
-    settings.language = text(env, language);
+    settings.assetsDirectory = JavaStringText(env, assets);
+    settings.dataDirectory = JavaStringText(env, data);
+    settings.traceFile = JavaStringText(env, trace);
+    settings.language = JavaStringText(env, language);
     settings.seed = static_cast<uint64_t>(seed);
     settings.width = width;
     settings.height = height;

@@ -11,18 +11,6 @@
 
 namespace {
 
-std::string toString(JNIEnv* env, jstring text) {
-    if (!text) return {};
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    if (!chars) {
-        JavaShell::clearException(env);
-        return {};
-    }
-    std::string copy(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return copy;
-}
-
 ShellCallbackObserver& observer() {
     static ShellCallbackObserver instance;
     return instance;
@@ -70,7 +58,7 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_org_marevelle_shell_JniBridge_ScaleMyView(JNIEnv* env, jclass /*bridge*/,
                                                                       jstring size) {
-    fromShell("ScaleMyView", toString(env, size));
+    fromShell("ScaleMyView", JavaStringText(env, size));
 }
 
 JNIEXPORT void JNICALL Java_org_marevelle_shell_JniBridge_isAdColonyAdAvailable(JNIEnv* /*env*/,
