@@ -20,8 +20,8 @@
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/store/KeyValueStore.h"
 
-#ifndef MARVELLE_ANALYTICS_TRACKING_ID
-#define MARVELLE_ANALYTICS_TRACKING_ID "UA-00000000-0"
+#ifndef MAREVELLE_ANALYTICS_TRACKING_ID
+#define MAREVELLE_ANALYTICS_TRACKING_ID "UA-00000000-0"
 #endif
 
 namespace {
@@ -79,7 +79,7 @@ void ResetSpineKeys(engine::KeyValueStore& store) {
 }  // namespace
 
 const char* AnalyticsTrackingId() {
-    return MARVELLE_ANALYTICS_TRACKING_ID;
+    return MAREVELLE_ANALYTICS_TRACKING_ID;
 }
 
 bool GameApplication::IsWidePhoneFrame(engine::Size frame) {

@@ -5,13 +5,13 @@
 #include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define MARVELLE_SANITIZED 1
+#define MAREVELLE_SANITIZED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define MARVELLE_SANITIZED 1
+#define MAREVELLE_SANITIZED 1
 #endif
 #endif
-#ifdef MARVELLE_SANITIZED
+#ifdef MAREVELLE_SANITIZED
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -37,7 +37,7 @@ void onFatalSignal(int number) {
     std::raise(number);
 }
 
-#ifdef MARVELLE_SANITIZED
+#ifdef MAREVELLE_SANITIZED
 constexpr int kSignals[] = {SIGABRT};  // the sanitizers keep the faults and report them
 #else
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -49,14 +49,14 @@ LastWords::LastWords(std::function<void()> lastWords) {
     words() = std::move(lastWords);
     spoken = 0;
     for (const int number : kSignals) std::signal(number, onFatalSignal);
-#ifdef MARVELLE_SANITIZED
+#ifdef MAREVELLE_SANITIZED
     __sanitizer_set_death_callback(&speak);
 #endif
 }
 
 LastWords::~LastWords() {
     for (const int number : kSignals) std::signal(number, SIG_DFL);
-#ifdef MARVELLE_SANITIZED
+#ifdef MAREVELLE_SANITIZED
     __sanitizer_set_death_callback(nullptr);
 #endif
     words() = nullptr;

@@ -48,7 +48,7 @@ std::string defaultAssetsDirectory() {
         const auto installed = exe.parent_path().parent_path() / "share" / "marevelle" / "assets";
         if (std::filesystem::is_directory(installed, error)) return installed.string();
     }
-    return MARVELLE_ASSETS_DIR;
+    return MAREVELLE_ASSETS_DIR;
 }
 
 bool writeFrame(engine::Renderer& renderer, const std::string& path) {

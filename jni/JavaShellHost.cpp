@@ -9,12 +9,12 @@
 #include "engine/log/Log.h"
 
 const char* DefaultJavaShellClassPath() {
-    return MARVELLE_SHELL_JAR;
+    return MAREVELLE_SHELL_JAR;
 }
 
 std::string JavaVmLibraryPath() {
-    const char* chosen = std::getenv("MARVELLE_LIBJVM");
-    return chosen && *chosen ? chosen : MARVELLE_LIBJVM;
+    const char* chosen = std::getenv("MAREVELLE_LIBJVM");
+    return chosen && *chosen ? chosen : MAREVELLE_LIBJVM;
 }
 
 CreateJavaVmFunction OpenJavaVmLibrary(const std::string& path) {

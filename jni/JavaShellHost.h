@@ -11,7 +11,7 @@
 // The class path of the desktop shell built with the game.
 const char* DefaultJavaShellClassPath();
 
-// The libjvm.so to open: $MARVELLE_LIBJVM when set, else the one of the JDK the build was made with.
+// The libjvm.so to open: $MAREVELLE_LIBJVM when set, else the one of the JDK the build was made with.
 std::string JavaVmLibraryPath();
 
 using CreateJavaVmFunction = jint (*)(JavaVM** vm, void** env, void* arguments);

@@ -1,5 +1,5 @@
 // How long one flush of the store takes with 20 keys (write, sync, rename, sync the folder). The
-// figure depends on the disk: MARVELLE_BENCH_DIR picks the folder (default: the temporary directory).
+// figure depends on the disk: MAREVELLE_BENCH_DIR picks the folder (default: the temporary directory).
 //   build/bench/audio/bench_audio --benchmark_filter=Store
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -13,7 +13,7 @@
 namespace {
 
 void StoreFlushTwentyKeys(benchmark::State& state) {
-    const char* chosen = std::getenv("MARVELLE_BENCH_DIR");
+    const char* chosen = std::getenv("MAREVELLE_BENCH_DIR");
     const std::filesystem::path base = chosen && *chosen ? chosen : std::filesystem::temp_directory_path();
     std::string folder = (base / "marevelle-bench-XXXXXX").string();
     if (!::mkdtemp(folder.data())) {

@@ -46,14 +46,14 @@ double startOnce(const std::string& dataDirectory) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<std::string> arguments{MARVELLE_LAUNCHER, "--headless", "--frames", "1",
+    std::vector<std::string> arguments{MAREVELLE_LAUNCHER, "--headless", "--frames", "1",
                                        "--data-dir",      dataDirectory};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     pid_t child = 0;
     const auto begin = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&child, MARVELLE_LAUNCHER, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, MAREVELLE_LAUNCHER, &actions, nullptr, argv.data(), environ);
     const auto end = [&] {
         ::close(pipeFds[1]);
         const bool seen = spawned == 0 && waitForLine(pipeFds[0], kFirstFrameLine);

@@ -16,7 +16,7 @@ namespace {
 
 struct DrawnHarness {
     DrawnHarness() : harness(options()) {
-        harness.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+        harness.engine().files().setSearchPaths({MAREVELLE_ASSETS_DIR});
         harness.engine().sceneManager().setRenderBackend(engine::Renderer::create({}));
         scaleX = 0.82f;
     }

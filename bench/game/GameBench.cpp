@@ -15,7 +15,7 @@ std::unique_ptr<engine::testing::Harness> makeGameHarness() {
     options.drawing = true;
     options.designSize = {0, 0};  // the game sets it at launch, after reading the device frame
     auto harness = std::make_unique<engine::testing::Harness>(options);
-    harness->engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+    harness->engine().files().setSearchPaths({MAREVELLE_ASSETS_DIR});
     return harness;
 }
 

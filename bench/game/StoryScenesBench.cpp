@@ -20,7 +20,7 @@ std::unique_ptr<engine::testing::Harness> storyHarness() {
     engine::testing::Harness::Options options;
     options.drawing = true;  // the visit into the draw list, without a backend
     auto harness = std::make_unique<engine::testing::Harness>(options);
-    harness->engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+    harness->engine().files().setSearchPaths({MAREVELLE_ASSETS_DIR});
     scaleX = 0.82f;
     return harness;
 }

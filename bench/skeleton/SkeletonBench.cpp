@@ -199,7 +199,7 @@ skeleton_bench::RigFiles shipped(const std::string& name, const std::string& ani
         std::ifstream file(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     };
-    const std::string base = std::string(MARVELLE_ASSETS_DIR) + "/" + name;
+    const std::string base = std::string(MAREVELLE_ASSETS_DIR) + "/" + name;
     return {read(base + ".json"), read(base + ".atlas"), animation};
 }
 

@@ -1,9 +1,9 @@
 # 32-bit x86, built with Debian's i686 cross gcc: runs natively here, threads and all, and has the
 # 32-bit long, size_t, time and file offsets of armeabi-v7a.
-set(MARVELLE_TRIPLET i686-linux-gnu)
-set(MARVELLE_DEBIAN_ARCH i386)
-set(MARVELLE_MULTIARCH i386-linux-gnu)
-set(MARVELLE_PROCESSOR i686)
+set(MAREVELLE_TRIPLET i686-linux-gnu)
+set(MAREVELLE_DEBIAN_ARCH i386)
+set(MAREVELLE_MULTIARCH i386-linux-gnu)
+set(MAREVELLE_PROCESSOR i686)
 include(${CMAKE_CURRENT_LIST_DIR}/CrossCommon.cmake)
 # SSE arithmetic as on Android's x86 (its ABI requires SSSE3): the x87 unit's wider registers round
 # differently, so the same seed would not play the same game as on a phone.

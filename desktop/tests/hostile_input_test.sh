@@ -4,7 +4,7 @@
 # hang-up (SIGHUP) in the middle of a run. Each ends promptly with a clear message and the right status;
 # the hang-up as SIGTERM does, the store flushed and the recording and trace finished. The autoplay
 # over a package with every file damaged gives up.
-#   hostile_input_test.sh MARVELLE_BINARY
+#   hostile_input_test.sh MAREVELLE_BINARY
 set -euo pipefail
 marevelle=$1
 work=$(mktemp -d)

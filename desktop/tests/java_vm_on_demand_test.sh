@@ -19,7 +19,7 @@ if grep -i 'libjvm' "$work/plain.log" | head -3 | grep .; then
   echo "a run without the shell loaded libjvm"
   status=1
 fi
-MARVELLE_LIBJVM=/nonexistent/libjvm.so "$exe" --java-shell --no-draw --frames 30 --seed 1 \
+MAREVELLE_LIBJVM=/nonexistent/libjvm.so "$exe" --java-shell --no-draw --frames 30 --seed 1 \
   --data-dir "$work/missing" >"$work/missing.log" 2>&1 ||
   { echo "a run with a missing VM library did not end cleanly"; cat "$work/missing.log"; status=1; }
 if ! grep -q 'java shell: cannot open the Java VM library "/nonexistent/libjvm.so"' "$work/missing.log"; then

@@ -2,7 +2,7 @@
 # The monkey from the command line: a short run (MONKEY_EVENTS, 100000 unless told) spread over every
 # scene ends with status 0 and its figures, with events in every scene and nothing over its limits; a
 # monkey killed by an abort leaves a replay of its input that the launcher reads and plays back.
-#   monkey_test.sh MARVELLE_BINARY
+#   monkey_test.sh MAREVELLE_BINARY
 set -euo pipefail
 marevelle=$1
 events=${MONKEY_EVENTS:-100000}

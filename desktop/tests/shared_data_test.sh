@@ -2,7 +2,7 @@
 # Several launchers started together over one data folder, round after round: every one ends with
 # status 0, none reads a damaged store or fails to write one, nothing is ever set aside, and the store
 # holds the game's keys after every round (rounds over an empty folder and over the last round's store).
-#   shared_data_test.sh MARVELLE_BINARY [ROUNDS [LAUNCHERS]]   (the test command runs 20 rounds of 4)
+#   shared_data_test.sh MAREVELLE_BINARY [ROUNDS [LAUNCHERS]]   (the test command runs 20 rounds of 4)
 set -euo pipefail
 marevelle=$1
 rounds=${2:-20}

@@ -12,7 +12,7 @@
 class HeadlessFrame {
 public:
     HeadlessFrame() : harness_(drawing()) {
-        harness_.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+        harness_.engine().files().setSearchPaths({MAREVELLE_ASSETS_DIR});
         auto renderer = engine::Renderer::create({});
         backend_ = renderer.get();
         if (renderer) harness_.engine().sceneManager().setRenderBackend(std::move(renderer));

@@ -1,7 +1,7 @@
 // Fuzz entry for the skeleton readers. An input is "ATLAS TEXT\0JSON TEXT" (or JSON alone, also read
 // as an atlas). Whatever loads is then played: every animation set, advanced, applied, posed and turned
 // into vertices, so that odd but well-formed files are exercised past the reader too.
-// Built as a libFuzzer target with MARVELLE_FUZZ (see engine/skeleton/README.md) and replayed over
+// Built as a libFuzzer target with MAREVELLE_FUZZ (see engine/skeleton/README.md) and replayed over
 // the seed corpus and truncated files by the skeleton tests.
 #include <cstddef>
 #include <cstdint>

@@ -14,9 +14,9 @@ namespace {
 
 TEST(ShippedSkeletons, EveryPairLoadsAndShowsSomething) {
     testing::Harness harness;
-    harness.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+    harness.engine().files().setSearchPaths({MAREVELLE_ASSETS_DIR});
     int checked = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(MARVELLE_ASSETS_DIR)) {
+    for (const auto& entry : std::filesystem::directory_iterator(MAREVELLE_ASSETS_DIR)) {
         if (entry.path().extension() != ".json") continue;
         const std::filesystem::path atlas = std::filesystem::path(entry.path()).replace_extension(".atlas");
         if (!std::filesystem::exists(atlas)) continue;
@@ -34,7 +34,7 @@ TEST(ShippedSkeletons, EveryPairLoadsAndShowsSomething) {
         }
         ++checked;
     }
-    if (checked == 0) GTEST_SKIP() << "no skeleton in " << MARVELLE_ASSETS_DIR;
+    if (checked == 0) GTEST_SKIP() << "no skeleton in " << MAREVELLE_ASSETS_DIR;
     EXPECT_FALSE(harness.log().count("not applied"));  // the game's files use only what we apply
 }
 

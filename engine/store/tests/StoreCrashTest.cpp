@@ -2,8 +2,8 @@
 // of 20 keys and flushes; the parent kills it with SIGKILL at a random moment, then checks that the file
 // parses and holds one whole generation: the last one the child reported flushed, or the one after it.
 // CI runs 40 kills. A longer soak:
-//   MARVELLE_STORE_CRASH_KILLS=5000 ctest --test-dir build -R StoreCrash --output-on-failure
-// MARVELLE_STORE_CRASH_SEED=n replays the kill moments of one run (the seed is printed on failure).
+//   MAREVELLE_STORE_CRASH_KILLS=5000 ctest --test-dir build -R StoreCrash --output-on-failure
+// MAREVELLE_STORE_CRASH_SEED=n replays the kill moments of one run (the seed is printed on failure).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -67,9 +67,9 @@ int checkedGeneration(const engine::StoreEntries& entries) {
 }
 
 TEST(StoreCrash, KillsAtRandomMomentsLeaveTheOldOrTheNewValueOfEveryKey) {
-    const long kills = fromEnvironment("MARVELLE_STORE_CRASH_KILLS", 40);
-    const auto seed = static_cast<unsigned>(fromEnvironment("MARVELLE_STORE_CRASH_SEED", 20240611));
-    SCOPED_TRACE("MARVELLE_STORE_CRASH_SEED=" + std::to_string(seed));
+    const long kills = fromEnvironment("MAREVELLE_STORE_CRASH_KILLS", 40);
+    const auto seed = static_cast<unsigned>(fromEnvironment("MAREVELLE_STORE_CRASH_SEED", 20240611));
+    SCOPED_TRACE("MAREVELLE_STORE_CRASH_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayMicroseconds(0, 6000);
 

@@ -38,7 +38,7 @@ class Play {
 public:
     explicit Play(engine::testing::Harness::Options options = {}) : harness(options) {
         resetGameGlobalsAfterLaunch();
-        harness.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+        harness.engine().files().setSearchPaths({MAREVELLE_ASSETS_DIR});
     }
     ~Play() { resetGameGlobalsAfterLaunch(); }
 

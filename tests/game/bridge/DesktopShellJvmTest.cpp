@@ -41,13 +41,13 @@ TEST(DesktopShell, ALibraryThatIsNoJavaVmIsOneLogLineAndNoVm) {
 
 TEST(DesktopShell, AShellAskedForWithAMissingVmLibraryDoesNotStartAndALaterOneDoes) {
     engine::testing::Harness harness;
-    ASSERT_EQ(setenv("MARVELLE_LIBJVM", "/nonexistent/libjvm.so", 1), 0);
+    ASSERT_EQ(setenv("MAREVELLE_LIBJVM", "/nonexistent/libjvm.so", 1), 0);
     EXPECT_EQ(JavaVmLibraryPath(), "/nonexistent/libjvm.so");
     EXPECT_FALSE(StartJavaShell(DefaultJavaShellClassPath()));
     EXPECT_EQ(harness.log().count("cannot open the Java VM library \"/nonexistent/libjvm.so\""), 1u);
     EXPECT_EQ(JavaShell::getEnv(), nullptr);
 
-    ASSERT_EQ(unsetenv("MARVELLE_LIBJVM"), 0);
+    ASSERT_EQ(unsetenv("MAREVELLE_LIBJVM"), 0);
     EXPECT_NE(JavaVmLibraryPath(), "/nonexistent/libjvm.so");
     EXPECT_TRUE(StartJavaShell(DefaultJavaShellClassPath()));
     EXPECT_NE(JavaShell::getEnv(), nullptr);

@@ -28,7 +28,7 @@ protected:
         engine::testing::Harness::Options options;
         options.designSize = {};
         harness_ = std::make_unique<engine::testing::Harness>(options);
-        harness_->engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+        harness_->engine().files().setSearchPaths({MAREVELLE_ASSETS_DIR});
         scene_ = engine::Scene::create();
         harness_->runScene(scene_);
         harness_->advanceFrames(1);

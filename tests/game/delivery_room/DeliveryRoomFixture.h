@@ -16,7 +16,7 @@ class DeliveryRoomTest : public ::testing::Test {
 protected:
     explicit DeliveryRoomTest(uint64_t seed = 1) : harness_(options(seed)) {
         resetGameGlobalsAfterLaunch();
-        harness_.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+        harness_.engine().files().setSearchPaths({MAREVELLE_ASSETS_DIR});
     }
     ~DeliveryRoomTest() override { resetGameGlobalsAfterLaunch(); }
 

@@ -1,7 +1,7 @@
 // The whole story over a damaged app package, headless and without drawing: with one file removed,
 // or cut to its first half, the game names the file in an error line, does not crash, and the
 // autoplay still brings the care to its last step. The test command takes a sample of every kind of
-// file; MARVELLE_DAMAGED_ASSETS=all takes every file of the package in turn.
+// file; MAREVELLE_DAMAGED_ASSETS=all takes every file of the package in turn.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -54,7 +54,7 @@ const char* const kSample[] = {
 };
 
 bool everyFile() {
-    const char* scope = std::getenv("MARVELLE_DAMAGED_ASSETS");
+    const char* scope = std::getenv("MAREVELLE_DAMAGED_ASSETS");
     return scope && std::string_view(scope) == "all";
 }
 

@@ -18,7 +18,7 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "marevelle-package-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         folder_ = pattern;
-        std::filesystem::copy(MARVELLE_ASSETS_DIR, folder_, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(MAREVELLE_ASSETS_DIR, folder_, std::filesystem::copy_options::recursive);
         const std::filesystem::path target = folder_ / file;
         if (damage == Damage::Removed) {
             std::filesystem::remove(target);
@@ -40,10 +40,10 @@ public:
     // The files of the package the game reads (not the package's own notes and licences), sorted.
     static std::vector<std::string> everyFile() {
         std::vector<std::string> files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(MARVELLE_ASSETS_DIR)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(MAREVELLE_ASSETS_DIR)) {
             if (!entry.is_regular_file()) continue;
             const std::string name =
-                std::filesystem::relative(entry.path(), MARVELLE_ASSETS_DIR).generic_string();
+                std::filesystem::relative(entry.path(), MAREVELLE_ASSETS_DIR).generic_string();
             if (name == "MANIFEST" || name.ends_with(".LICENSE")) continue;
             files.push_back(name);
         }

@@ -63,7 +63,7 @@ class DamagedStore : public ::testing::TestWithParam<StoreCase> {};
 TEST_P(DamagedStore, TheGameStartsKeepsTheDamageAsideAndPlaysTheStory) {
     const StoreCase& damaged = GetParam();
     std::string storePath;
-    StoryRun run(7, MARVELLE_ASSETS_DIR, [&](const std::string& data) {
+    StoryRun run(7, MAREVELLE_ASSETS_DIR, [&](const std::string& data) {
         storePath = data + "/" + engine::kDefaultStoreFileName;
         std::ofstream(storePath, std::ios::binary) << damaged.content;
     });

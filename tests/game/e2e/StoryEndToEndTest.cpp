@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStoryScene, StoryWayOut,
 
 // The pictures decoded by four workers, whatever the machine: the ThreadSanitizer suite runs this one.
 TEST(StoryEndToEnd, TheStoryPlaysToTheEndWithFourDecodeWorkers) {
-    StoryRun run(7, MARVELLE_ASSETS_DIR, {}, 4);
+    StoryRun run(7, MAREVELLE_ASSETS_DIR, {}, 4);
     ASSERT_TRUE(run.launched());
     ASSERT_EQ(run.engine().imageDecoder().workerCount(), 4);
     ASSERT_TRUE(run.autoplay());

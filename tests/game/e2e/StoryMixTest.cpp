@@ -38,7 +38,7 @@ TEST(StoryMix, TheWholeStorysMixPeaksAtTheCeilingWithNoSampleClipped) {
 // The prompts are the files named by what they say, in capitals.
 std::vector<std::string> voicePrompts() {
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(MARVELLE_ASSETS_DIR)) {
+    for (const auto& entry : std::filesystem::directory_iterator(MAREVELLE_ASSETS_DIR)) {
         const std::string name = entry.path().filename().string();
         if (!name.ends_with(".mp3")) continue;
         const std::string stem = name.substr(0, name.size() - 4);
@@ -51,7 +51,7 @@ std::vector<std::string> voicePrompts() {
 
 // The decoded file as the mixer would play it with nothing in the way: stereo floats.
 std::vector<float> asRecorded(const std::string& file, int rate) {
-    std::ifstream in(std::string(MARVELLE_ASSETS_DIR) + "/" + file, std::ios::binary);
+    std::ifstream in(std::string(MAREVELLE_ASSETS_DIR) + "/" + file, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                            std::istreambuf_iterator<char>());
     const auto sound = engine::decodeMp3(bytes, rate, nullptr);
@@ -72,7 +72,7 @@ TEST(StoryMix, EachVoicePromptOnItsOwnChangesByAtMostHalfADecibel) {
     for (const std::string& prompt : prompts) {
         SCOPED_TRACE(prompt);
         engine::testing::Harness harness;
-        harness.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+        harness.engine().files().setSearchPaths({MAREVELLE_ASSETS_DIR});
         engine::AudioEngine& audio = harness.engine().audio();
         const std::vector<float> recorded = asRecorded(prompt, audio.sampleRate());
         ASSERT_FALSE(recorded.empty());

@@ -39,7 +39,7 @@ public:
     // On the app package, or on another folder of assets (a damaged copy of it); `prepare` may lay
     // files in the data directory before launch.
     using Prepare = std::function<void(const std::string& dataDirectory)>;
-    explicit StoryRun(uint64_t seed = 7, const std::string& assets = MARVELLE_ASSETS_DIR,
+    explicit StoryRun(uint64_t seed = 7, const std::string& assets = MAREVELLE_ASSETS_DIR,
                       const Prepare& prepare = {}, int decodeWorkers = -1) {
         resetGameGlobals();
         engine::testing::Harness::Options options;

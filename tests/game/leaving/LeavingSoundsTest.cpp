@@ -4,7 +4,7 @@
 // scene's own sounds, at the times that scene plays them when it runs alone.
 // Birth care's timeline is its start and the two seconds after each of its twelve tasks (the longest
 // delay a task puts on a sound). The test command takes a coarser sample (every second; 0, 0.4 and 0.8 s
-// after each task); MARVELLE_LEAVING_SWEEP=full takes every 0.1 s.
+// after each task); MAREVELLE_LEAVING_SWEEP=full takes every 0.1 s.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,7 +64,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 
 bool fullSweep() {
-    const char* value = std::getenv("MARVELLE_LEAVING_SWEEP");
+    const char* value = std::getenv("MAREVELLE_LEAVING_SWEEP");
     return value && std::string(value) == "full";
 }
 // Every 0.1 s of each timeline; the test command takes every second, and after each care task 0, 0.4

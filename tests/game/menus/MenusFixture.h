@@ -33,7 +33,7 @@ class MenusTest : public ::testing::Test {
 protected:
     explicit MenusTest(engine::testing::Harness::Options options = {}) : harness_(options) {
         resetGameGlobalsAfterLaunch();
-        harness_.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+        harness_.engine().files().setSearchPaths({MAREVELLE_ASSETS_DIR});
     }
     ~MenusTest() override { resetGameGlobalsAfterLaunch(); }
 

@@ -53,7 +53,7 @@ bool anyTaggedNode(engine::Node* node, int tag) {
 class RoundFadeTest : public ::testing::Test {
 protected:
     RoundFadeTest() : harness_(drawingOptions()) {
-        harness_.engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+        harness_.engine().files().setSearchPaths({MAREVELLE_ASSETS_DIR});
         outgoing_ = engine::Scene::create();
         outgoing_->addChild(engine::Sprite::create("hospital_view_Background.png"));
         harness_.runScene(outgoing_);

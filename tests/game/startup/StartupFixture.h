@@ -66,7 +66,7 @@ protected:
         application_.reset();
         harness_.reset();  // one engine context at a time
         harness_ = std::make_unique<engine::testing::Harness>(options);
-        harness_->engine().files().setSearchPaths({MARVELLE_ASSETS_DIR});
+        harness_->engine().files().setSearchPaths({MAREVELLE_ASSETS_DIR});
         return *harness_;
     }
 

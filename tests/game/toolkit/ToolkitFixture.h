@@ -52,7 +52,7 @@ inline constexpr const char* kPlainJson = R"({
 class ToolkitTest : public ::testing::Test {
 protected:
     explicit ToolkitTest(engine::testing::Harness::Options options = {}) : harness_(options) {
-        harness_.engine().files().setSearchPaths({TOOLKIT_FIXTURES_DIR, MARVELLE_ASSETS_DIR});
+        harness_.engine().files().setSearchPaths({TOOLKIT_FIXTURES_DIR, MAREVELLE_ASSETS_DIR});
         scene_ = engine::Scene::create();
         layer_ = engine::Layer::create();
         scene_->addChild(layer_);
