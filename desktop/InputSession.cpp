@@ -124,32 +124,21 @@ void InputSession::record(const engine::InputEvent& event) {
 }
 
 bool InputSession::writeRecorded(int file, uint64_t length) const {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    bool written = true;
-    auto put = [&](const char* bytes, size_t size) {
-        for (size_t i = 0; i < size; ++i) {
-            hash ^= static_cast<unsigned char>(bytes[i]);
-            hash *= 0x100000001b3ull;
-        }
-        while (written && size > 0) {
+    engine::RecordingWriter writer([file](std::string_view text) {
+        const char* bytes = text.data();
+        size_t size = text.size();
+        while (size > 0) {
             const ssize_t count = ::write(file, bytes, size);
-            written = count > 0;
-            if (!written) return;
+            if (count <= 0) return false;
             bytes += count;
             size -= static_cast<size_t>(count);
         }
-    };
-    char counts[96];
-    const int countsSize = std::snprintf(counts, sizeof counts, "length %llu\nevents %zu\n",
-                                         static_cast<unsigned long long>(length), recordedEvents_);
-    put(recordedHead_.data(), recordedHead_.size());
-    put(counts, static_cast<size_t>(countsSize));
-    for (const std::string& block : recordedLines_) put(block.data(), block.size());
-    char checksum[48];
-    const int checksumSize =
-        std::snprintf(checksum, sizeof checksum, "checksum %016llx\n", static_cast<unsigned long long>(hash));
-    put(checksum, static_cast<size_t>(checksumSize));
-    return written;
+        return true;
+    });
+    writer.write(recordedHead_);
+    writer.counts(length, recordedEvents_);
+    for (const std::string& block : recordedLines_) writer.write(block);
+    return writer.finish();
 }
 
 bool InputSession::writeRecordedFile(const char* path, uint64_t length) const {

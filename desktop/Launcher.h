@@ -1,6 +1,7 @@
-// The desktop launcher: makes the engine context, the platform's window or headless surface, feeds the
-// window's events in (mouse as touches, keys), drives the frame loop and writes the requested frames.
-// Depends on: the engine, desktop/LauncherOptions.
+// The desktop launcher: makes the engine context, the platform's window or headless surface and the game,
+// hands the frame loop (desktop/FrameLoop.h) the drivers the options ask for, and finishes the requested
+// outputs as the drivers judge the run.
+// Depends on: the engine, desktop/LauncherOptions, the frame loop and its drivers.
 #pragma once
 
 #include "InputSession.h"

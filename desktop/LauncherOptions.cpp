@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace marevelle::desktop {
 
@@ -49,6 +50,11 @@ bool parseTap(const std::string& text, ScriptedTap& tap) {
     return true;
 }
 
+std::string padded(std::string text, size_t width) {
+    text.resize(std::max(text.size(), width) + 2, ' ');
+    return text;
+}
+
 // An argument as a message quotes it: a long one is cut.
 std::string shortened(const std::string& text) {
     constexpr size_t kShown = 80;
@@ -56,7 +62,146 @@ std::string shortened(const std::string& text) {
     return text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
+// One entry of the table for an option that only switches something on.
+template <auto Member>
+bool switchOn(LauncherOptions& options, const std::string& /*argument*/) {
+    options.*Member = true;
+    return true;
+}
+
+// An option naming a file or folder: any text but an empty one.
+template <auto Member>
+bool setText(LauncherOptions& options, const std::string& argument) {
+    options.*Member = argument;
+    return !argument.empty();
+}
+
+// clang-format off
+const std::vector<LauncherOption> kTable = {
+    {"--headless", "", "no display needed; game time runs as fast as the machine allows", nullptr,
+     switchOn<&LauncherOptions::headless>},
+    {"--no-draw", "",
+     "headless, and only the frames that are saved (--shots, --screenshot) are drawn", nullptr,
+     [](LauncherOptions& o, const std::string&) { return o.headless = o.noDraw = true; }},
+    {"--frame-stats", "", "at the end, log the worst, 99th percentile and mean engine time per frame",
+     nullptr, switchOn<&LauncherOptions::frameStats>},
+    {"--seconds", "S", "stop after S seconds of game time", "a number of seconds",
+     [](LauncherOptions& o, const std::string& a) { return parseDouble(a, o.seconds); }},
+    {"--frames", "N", "stop after N frames (1/60 s each)", "a positive whole number",
+     [](LauncherOptions& o, const std::string& a) { return parseUnsigned(a, o.frames) && o.frames > 0; }},
+    {"--screenshot", "PATH", "write the last frame as PNG", "a file name",
+     setText<&LauncherOptions::screenshot>},
+    {"--shots", "DIR", "write a frame as PNG every --every seconds of game time (default 1)", "a folder",
+     setText<&LauncherOptions::shotsDirectory>},
+    {"--every", "S", "", "a positive number of seconds",
+     [](LauncherOptions& o, const std::string& a) { return parseDouble(a, o.every) && o.every > 0; }},
+    {"--data-dir", "DIR", "where the saved game and written files live (default: XDG data dir)", "a folder",
+     setText<&LauncherOptions::dataDirectory>},
+    {"--assets", "DIR", "the app package folder (default: installed or source-tree assets)", "a folder",
+     setText<&LauncherOptions::assetsDirectory>},
+    {"--seed", "N", "seed of the random source (default: from the system)", "a whole number",
+     [](LauncherOptions& o, const std::string& a) {
+         uint64_t seed = 0;
+         if (!parseUnsigned(a, seed)) return false;
+         o.seed = seed;
+         return true;
+     }},
+    {"--size", "WxH", "the device frame size the game sees (default 1024x768)",
+     "WIDTHxHEIGHT in pixels, e.g. 1280x800",
+     [](LauncherOptions& o, const std::string& a) { return parseSize(a, o.width, o.height); }},
+    {"--lang", "CODE", "the device language code (default: from the locale)", "a language code",
+     setText<&LauncherOptions::language>},
+    {"--audio-out", "FILE", "write the sound mix to a WAV file", "a WAV file name",
+     setText<&LauncherOptions::audioOut>},
+    {"--video", "FILE.mp4",
+     "write the frames and the sound of the run as an MP4 video (H.264 and\n"
+     "AAC at 60 frames a second, made by the ffmpeg program)", "an MP4 file name",
+     setText<&LauncherOptions::videoFile>},
+    {"--trace", "FILE", "write the event trace to a file", "a file name", setText<&LauncherOptions::traceFile>},
+    {"--tap", "T:X,Y",
+     "tap the design point (X, Y), origin lower left, at T s of game time\n"
+     "(repeatable)", "T:X,Y (seconds, design points)",
+     [](LauncherOptions& o, const std::string& a) {
+         ScriptedTap tap;
+         if (!parseTap(a, tap)) return false;
+         o.taps.push_back(tap);
+         return true;
+     }},
+    {"--autoplay", "",
+     "the game plays itself from the splash to the baby asleep, at a pace a\n"
+     "parent can follow; ends 3 s after that unless --seconds/--frames say", nullptr,
+     switchOn<&LauncherOptions::autoplay>},
+    {"--monkey", "N",
+     "N random touches, keys, background cycles and shell callbacks, spread\n"
+     "over every scene (the autoplay leads into each); on a crash, a slow\n"
+     "frame, input stuck off or a store that does not read back it prints\n"
+     "the seed, writes a replay (--record FILE, else monkey-SEED.replay)\n"
+     "and exits with status 3", "a number of events",
+     [](LauncherOptions& o, const std::string& a) {
+         return parseUnsigned(a, o.monkeyEvents) && o.monkeyEvents > 0;
+     }},
+    {"--record", "FILE",
+     "write every input of the run (with seed, frame size, language and the\n"
+     "starting store) to FILE, to be played back with --replay", "a file name",
+     setText<&LauncherOptions::recordFile>},
+    {"--replay", "FILE",
+     "play a recorded run back: same seed, size, language, store and input\n"
+     "(in a data folder of its own); runs as long as the recording", "a file name",
+     setText<&LauncherOptions::replayFile>},
+    {"--scene", "NAME",
+     "start straight in a scene, with the globals and store as the story\n"
+     "leaves them: splash, title, language, settings (the last two over the\n"
+     "title), telephone, hospital, delivery-room, birth-care", "a scene name",
+     setText<&LauncherOptions::scene>},
+    {"--at", "N",
+     "with --scene birth-care: start at task N (1 to 12), the tasks before it\n"
+     "done by touch", "a task number (1 to 12)",
+     [](LauncherOptions& o, const std::string& a) {
+         uint64_t task = 0;
+         if (!parseUnsigned(a, task) || task == 0 || task > 1000) return false;
+         o.sceneAt = static_cast<uint32_t>(task);
+         return true;
+     }},
+    {"--software", "", "draw with SDL's software renderer (headless)", nullptr,
+     switchOn<&LauncherOptions::software>},
+    {"--java-shell", "[=CP]", "start a Java VM with the desktop shell (or the classes on CP)", nullptr,
+     [](LauncherOptions& o, const std::string& a) {
+         o.javaShell = true;
+         o.javaClassPath = a;
+         return true;
+     }},
+    {"--help", "", nullptr, nullptr, switchOn<&LauncherOptions::help>},
+    {"-h", "", nullptr, nullptr, switchOn<&LauncherOptions::help>},
+};
+// clang-format on
+
+bool takesArgument(const LauncherOption& option) {
+    return option.argument[0] != '\0' && option.argument[0] != '[';
+}
+
+// The option the argument names, and the text written onto it ("--java-shell=CP").
+const LauncherOption* optionNamed(const std::string& name, std::string& attached) {
+    for (const LauncherOption& option : kTable) {
+        if (name == option.name) return &option;
+        if (option.argument[0] == '[' && name.starts_with(std::string(option.name) + "=")) {
+            attached = name.substr(std::strlen(option.name) + 1);
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+const std::vector<LauncherOption>& launcherOptionTable() {
+    return kTable;
+}
+
+std::string launcherOptionSpelling(const LauncherOption& option) {
+    const std::string argument = option.argument;
+    if (argument.empty()) return option.name;
+    return std::string(option.name) + (argument[0] == '[' ? "" : " ") + argument;
+}
 
 std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::string>& arguments,
                                                     std::string* error) {
@@ -66,97 +211,15 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
         return std::nullopt;
     };
     for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& name = arguments[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= arguments.size()) return false;
-            out = arguments[++i];
-            return true;
-        };
-        std::string text;
-        if (name == "--headless") {
-            options.headless = true;
-        } else if (name == "--no-draw") {
-            options.headless = true;
-            options.noDraw = true;
-        } else if (name == "--frame-stats") {
-            options.frameStats = true;
-        } else if (name == "--software") {
-            options.software = true;
-        } else if (name == "--autoplay") {
-            options.autoplay = true;
-        } else if (name == "--java-shell") {
-            options.javaShell = true;
-        } else if (name.starts_with("--java-shell=")) {
-            options.javaShell = true;
-            options.javaClassPath = name.substr(std::string("--java-shell=").size());
-        } else if (name == "--help" || name == "-h") {
-            options.help = true;
-        } else if (name == "--seconds") {
-            if (!value(text) || !parseDouble(text, options.seconds))
-                return fail("--seconds needs a number of seconds");
-        } else if (name == "--frames") {
-            if (!value(text) || !parseUnsigned(text, options.frames) || options.frames == 0)
-                return fail("--frames needs a positive whole number");
-        } else if (name == "--screenshot") {
-            if (!value(options.screenshot) || options.screenshot.empty())
-                return fail("--screenshot needs a file name");
-        } else if (name == "--shots") {
-            if (!value(options.shotsDirectory) || options.shotsDirectory.empty())
-                return fail("--shots needs a folder");
-        } else if (name == "--every") {
-            if (!value(text) || !parseDouble(text, options.every) || options.every <= 0) {
-                return fail("--every needs a positive number of seconds");
-            }
-        } else if (name == "--data-dir") {
-            if (!value(options.dataDirectory) || options.dataDirectory.empty())
-                return fail("--data-dir needs a folder");
-        } else if (name == "--assets") {
-            if (!value(options.assetsDirectory) || options.assetsDirectory.empty())
-                return fail("--assets needs a folder");
-        } else if (name == "--monkey") {
-            if (!value(text) || !parseUnsigned(text, options.monkeyEvents) || options.monkeyEvents == 0)
-                return fail("--monkey needs a number of events");
-        } else if (name == "--seed") {
-            uint64_t seed = 0;
-            if (!value(text) || !parseUnsigned(text, seed)) return fail("--seed needs a whole number");
-            options.seed = seed;
-        } else if (name == "--size") {
-            if (!value(text) || !parseSize(text, options.width, options.height)) {
-                return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 1280x800");
-            }
-        } else if (name == "--lang") {
-            if (!value(options.language) || options.language.empty())
-                return fail("--lang needs a language code");
-        } else if (name == "--audio-out") {
-            if (!value(options.audioOut) || options.audioOut.empty())
-                return fail("--audio-out needs a WAV file name");
-        } else if (name == "--video") {
-            if (!value(options.videoFile) || options.videoFile.empty())
-                return fail("--video needs an MP4 file name");
-        } else if (name == "--trace") {
-            if (!value(options.traceFile) || options.traceFile.empty())
-                return fail("--trace needs a file name");
-        } else if (name == "--tap") {
-            ScriptedTap tap;
-            if (!value(text) || !parseTap(text, tap))
-                return fail("--tap needs T:X,Y (seconds, design points)");
-            options.taps.push_back(tap);
-        } else if (name == "--record") {
-            if (!value(options.recordFile) || options.recordFile.empty())
-                return fail("--record needs a file name");
-        } else if (name == "--scene") {
-            if (!value(options.scene) || options.scene.empty()) return fail("--scene needs a scene name");
-        } else if (name == "--at") {
-            uint64_t task = 0;
-            if (!value(text) || !parseUnsigned(text, task) || task == 0 || task > 1000)
-                return fail("--at needs a task number (1 to 12)");
-            options.sceneAt = static_cast<uint32_t>(task);
-        } else if (name == "--replay") {
-            if (!value(options.replayFile) || options.replayFile.empty())
-                return fail("--replay needs a file name");
-        } else {
-            return fail("unknown option " + shortened(name) + " (try --help)");
+        std::string argument;
+        const LauncherOption* option = optionNamed(arguments[i], argument);
+        if (!option) return fail("unknown option " + shortened(arguments[i]) + " (try --help)");
+        if (takesArgument(*option)) {
+            if (i + 1 >= arguments.size()) return fail(std::string(option->name) + " needs " + option->needs);
+            argument = arguments[++i];
         }
+        if (!option->set(options, argument))
+            return fail(std::string(option->name) + " needs " + option->needs);
     }
     std::stable_sort(options.taps.begin(), options.taps.end(),
                      [](const ScriptedTap& a, const ScriptedTap& b) { return a.time < b.time; });
@@ -173,48 +236,30 @@ std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::strin
 }
 
 std::string launcherUsage() {
-    return "usage: marevelle [options]\n"
-           "  (no option)        play in a window: the mouse is the finger, Escape or Backspace the back "
-           "key\n"
-           "  --headless         no display needed; game time runs as fast as the machine allows\n"
-           "  --no-draw          headless, and only the frames that are saved (--shots, --screenshot) are "
-           "drawn\n"
-           "  --frame-stats      at the end, log the worst, 99th percentile and mean engine time per "
-           "frame\n"
-           "  --seconds S        stop after S seconds of game time\n"
-           "  --frames N         stop after N frames (1/60 s each)\n"
-           "  --screenshot PATH  write the last frame as PNG\n"
-           "  --shots DIR        write a frame as PNG every --every seconds of game time (default 1)\n"
-           "  --every S\n"
-           "  --data-dir DIR     where the saved game and written files live (default: XDG data dir)\n"
-           "  --assets DIR       the app package folder (default: installed or source-tree assets)\n"
-           "  --seed N           seed of the random source (default: from the system)\n"
-           "  --size WxH         the device frame size the game sees (default 1024x768)\n"
-           "  --lang CODE        the device language code (default: from the locale)\n"
-           "  --audio-out FILE   write the sound mix to a WAV file\n"
-           "  --video FILE.mp4   write the frames and the sound of the run as an MP4 video (H.264 and\n"
-           "                     AAC at 60 frames a second, made by the ffmpeg program)\n"
-           "  --trace FILE       write the event trace to a file\n"
-           "  --tap T:X,Y        tap the design point (X, Y), origin lower left, at T s of game time\n"
-           "                     (repeatable)\n"
-           "  --autoplay         the game plays itself from the splash to the baby asleep, at a pace a\n"
-           "                     parent can follow; ends 3 s after that unless --seconds/--frames say\n"
-           "  --monkey N         N random touches, keys, background cycles and shell callbacks, spread\n"
-           "                     over every scene (the autoplay leads into each); on a crash, a slow\n"
-           "                     frame, input stuck off or a store that does not read back it prints\n"
-           "                     the seed, writes a replay (--record FILE, else monkey-SEED.replay)\n"
-           "                     and exits with status 3\n"
-           "  --record FILE      write every input of the run (with seed, frame size, language and the\n"
-           "                     starting store) to FILE, to be played back with --replay\n"
-           "  --replay FILE      play a recorded run back: same seed, size, language, store and input\n"
-           "                     (in a data folder of its own); runs as long as the recording\n"
-           "  --scene NAME       start straight in a scene, with the globals and store as the story\n"
-           "                     leaves them: splash, title, language, settings (the last two over the\n"
-           "                     title), telephone, hospital, delivery-room, birth-care\n"
-           "  --at N             with --scene birth-care: start at task N (1 to 12), the tasks before it\n"
-           "                     done by touch\n"
-           "  --software         draw with SDL's software renderer (headless)\n"
-           "  --java-shell[=CP]  start a Java VM with the desktop shell (or the classes on CP)\n";
+    size_t width = 0;
+    for (const LauncherOption& option : kTable)
+        width = std::max(width, launcherOptionSpelling(option).size());
+    const std::string indent(2 + width + 2, ' ');
+    std::string usage = "usage: marevelle [options]\n";
+    usage += "  " + padded("(no option)", width) +
+             "play in a window: the mouse is the finger, Escape or Backspace the back key\n";
+    for (const LauncherOption& option : kTable) {
+        if (!option.help) continue;
+        if (!*option.help) {
+            usage += "  " + launcherOptionSpelling(option) + "\n";
+            continue;
+        }
+        usage += "  " + padded(launcherOptionSpelling(option), width);
+        for (const char* line = option.help; *line;) {
+            const char* end = std::strchr(line, '\n');
+            const size_t size = end ? static_cast<size_t>(end - line) : std::strlen(line);
+            if (line != option.help) usage += indent;
+            usage.append(line, size);
+            usage += '\n';
+            line += size + (end ? 1 : 0);
+        }
+    }
+    return usage;
 }
 
 }  // namespace marevelle::desktop

@@ -47,6 +47,21 @@ struct LauncherOptions {
     bool help = false;
 };
 
+// One option of the command line: how it is spelt, its argument, its line in --help and what it sets.
+// The parser and the usage text are both made from the table of them.
+struct LauncherOption {
+    const char* name;      // "--seconds"
+    const char* argument;  // "S"; "" for a switch; "[=CP]" for an optional one written onto the name
+    const char* help;      // its text in --help, lines split by \n; nullptr: not listed (--help itself)
+    const char* needs;     // what a missing or bad argument lacks, for the message
+    bool (*set)(LauncherOptions& options, const std::string& argument);  // false: a bad argument
+};
+
+// Every option, in the order --help lists them.
+const std::vector<LauncherOption>& launcherOptionTable();
+// How --help spells an option with its argument: "--seconds S", "--java-shell[=CP]", "--headless".
+std::string launcherOptionSpelling(const LauncherOption& option);
+
 // Parses argv (without the program name); nothing, with the reason in `error`, on a bad command line.
 std::optional<LauncherOptions> parseLauncherOptions(const std::vector<std::string>& arguments,
                                                     std::string* error);

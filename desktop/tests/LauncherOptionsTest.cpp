@@ -1,6 +1,9 @@
 // The launcher's command line: every option, and the bad inputs it refuses.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+
 #include "LauncherOptions.h"
 
 namespace marevelle::desktop {
@@ -108,6 +111,63 @@ TEST(LauncherOptions, AnUnknownLongOptionIsQuotedShort) {
     std::string error;
     EXPECT_FALSE(parseLauncherOptions({"--" + std::string(1'000'000, 'x')}, &error));
     EXPECT_EQ(error, "unknown option --" + std::string(78, 'x') + "... (1000002 bytes) (try --help)");
+}
+
+// Each option that takes an argument names itself and what it lacks when the argument is missing.
+TEST(LauncherOptions, AnOptionWithoutItsArgumentSaysWhatItNeeds) {
+    for (const LauncherOption& option : launcherOptionTable()) {
+        if (option.argument[0] == '\0' || option.argument[0] == '[') continue;
+        std::string error;
+        EXPECT_FALSE(parseLauncherOptions({option.name}, &error)) << option.name;
+        EXPECT_EQ(error, std::string(option.name) + " needs " + option.needs);
+    }
+}
+
+TEST(LauncherOptions, TheUsageListsTheTablesOptionsInItsOrderWithTheirArguments) {
+    const std::string usage = launcherUsage();
+    size_t from = 0;
+    for (const LauncherOption& option : launcherOptionTable()) {
+        if (!option.help) continue;
+        const size_t at =
+            usage.find("\n  " + launcherOptionSpelling(option) + (*option.help ? "  " : "\n"), from);
+        EXPECT_NE(at, std::string::npos) << launcherOptionSpelling(option);
+        if (at != std::string::npos) from = at;
+    }
+    EXPECT_EQ(usage.find("--help"), std::string::npos) << "--help prints the list and is not in it";
+}
+
+// The first column of the README's option table: each option as it is spelt there, "--seconds S".
+std::vector<std::string> readmeOptions() {
+    std::ifstream readme(MAREVELLE_README);
+    std::vector<std::string> spellings;
+    bool inTable = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (!inTable) {
+            inTable = line == "| option | what it does |";
+            continue;
+        }
+        if (!line.starts_with("|")) break;
+        const std::string cell = line.substr(0, line.find('|', 1));
+        for (size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open + 1)) {
+            const size_t close = cell.find('`', open + 1);
+            if (close == std::string::npos) break;
+            spellings.push_back(cell.substr(open + 1, close - open - 1));
+            open = close;
+        }
+    }
+    return spellings;
+}
+
+TEST(LauncherOptions, TheReadmeListsEveryOptionWithItsArgumentAndNoOther) {
+    const std::vector<std::string> listed = readmeOptions();
+    ASSERT_FALSE(listed.empty()) << "no \"| option | what it does |\" table in " << MAREVELLE_README;
+    std::set<std::string> table;
+    for (const LauncherOption& option : launcherOptionTable()) table.insert(launcherOptionSpelling(option));
+    const std::set<std::string> readme(listed.begin(), listed.end());
+    for (const std::string& option : table)
+        EXPECT_TRUE(readme.contains(option)) << option << " is missing from the README's list of options";
+    for (const std::string& option : readme)
+        EXPECT_TRUE(table.contains(option)) << option << " in the README's list is no option of the launcher";
 }
 
 }  // namespace

@@ -58,15 +58,6 @@ bool isKey(InputKind kind) {
     return kind == InputKind::KeyPressed || kind == InputKind::KeyReleased;
 }
 
-uint64_t fnv1a(std::string_view bytes) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
-}
-
 std::string quoted(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -263,13 +254,35 @@ std::string serializeEventLine(const InputEvent& event) {
 }
 
 std::string serializeRecording(const InputRecording& recording) {
-    std::string text = serializeRecordingHead(recording);
-    text += "length " + std::to_string(recording.length) + "\nevents " +
-            std::to_string(recording.events.size()) + "\n";
-    for (const InputEvent& event : recording.events) text += serializeEventLine(event);
-    char checksum[40];
-    std::snprintf(checksum, sizeof(checksum), "%016llx\n", static_cast<unsigned long long>(fnv1a(text)));
-    return text + std::string(kChecksumTag) + checksum;
+    std::string text;
+    RecordingWriter writer([&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    writer.write(serializeRecordingHead(recording));
+    writer.counts(recording.length, recording.events.size());
+    for (const InputEvent& event : recording.events) writer.write(serializeEventLine(event));
+    writer.finish();
+    return text;
+}
+
+uint64_t recordingChecksum(std::string_view bytes, uint64_t hash) {
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+std::string sealRecording(std::string_view body) {
+    std::string text;
+    RecordingWriter writer([&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    writer.write(body);
+    writer.finish();
+    return text;
 }
 
 RecordingParse parseRecording(std::string_view text) {
@@ -301,7 +314,7 @@ RecordingParse parseRecording(std::string_view text) {
         uint64_t stored = 0;
         const bool wellFormed = words.word(hex) && hex.size() == 17 && hex.back() == '\n';
         if (wellFormed) std::from_chars(hex.data(), hex.data() + 16, stored, 16);
-        if (!wellFormed || stored != fnv1a(text.substr(0, tag))) {
+        if (!wellFormed || stored != recordingChecksum(text.substr(0, tag))) {
             return {std::nullopt, "the file is damaged (its checksum does not match)"};
         }
     }

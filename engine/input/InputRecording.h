@@ -23,9 +23,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -86,11 +88,53 @@ struct RecordingParse {
 
 // The file's text for the recording.
 std::string serializeRecording(const InputRecording& recording);
-// Its parts, for a writer that builds the file as events come: the lines up to the store's bytes (the
-// text then goes on with "length N", "events N", the event lines and the checksum line, FNV-1a 64 in 16
-// lower-case hex digits), and one event's line with its newline.
+// Its parts, for a writer that builds the file as events come (RecordingWriter below): the lines up to the
+// store's bytes, and one event's line with its newline.
 std::string serializeRecordingHead(const InputRecording& recording);
 std::string serializeEventLine(const InputEvent& event);
+// The checksum, FNV-1a 64, of `bytes`, going on from `hash` so that a text can be summed piece by piece.
+constexpr uint64_t kRecordingChecksumStart = 0xcbf29ce484222325ull;
+uint64_t recordingChecksum(std::string_view bytes, uint64_t hash = kRecordingChecksumStart);
+
+// Writes a recording's text piece by piece as it is built, summing the checksum on the way, and ends it
+// with the checksum line. `Out` is a callable taking a std::string_view that returns false when it could
+// not take it all. Nothing is allocated here, so that a crash's last words can write through it.
+template <typename Out>
+class RecordingWriter {
+public:
+    explicit RecordingWriter(Out out) : out_(std::move(out)) {}
+
+    // Any run of the text: the head (serializeRecordingHead), event lines (serializeEventLine).
+    void write(std::string_view text) {
+        checksum_ = recordingChecksum(text, checksum_);
+        if (written_) written_ = out_(text);
+    }
+    // The "length N" and "events N" lines, between the head and the event lines.
+    void counts(uint64_t length, uint64_t events) {
+        char lines[96];
+        const int size =
+            std::snprintf(lines, sizeof lines, "length %llu\nevents %llu\n",
+                          static_cast<unsigned long long>(length), static_cast<unsigned long long>(events));
+        write(std::string_view(lines, static_cast<size_t>(size)));
+    }
+    // The checksum line; false when any of the text could not be written.
+    bool finish() {
+        char line[48];
+        const int size = std::snprintf(line, sizeof line, "checksum %016llx\n",
+                                       static_cast<unsigned long long>(checksum_));
+        write(std::string_view(line, static_cast<size_t>(size)));
+        return written_;
+    }
+
+private:
+    Out out_;
+    uint64_t checksum_ = kRecordingChecksumStart;
+    bool written_ = true;
+};
+
+// A file's text from its body (everything before the checksum line) and the checksum line.
+std::string sealRecording(std::string_view body);
+
 // Reads a recording; a foreign, damaged, truncated or newer-version text gives an error, never a
 // partial recording.
 RecordingParse parseRecording(std::string_view text);

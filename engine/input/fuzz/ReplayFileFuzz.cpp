@@ -22,18 +22,6 @@ namespace {
     std::abort();
 }
 
-// The file's checksum: FNV-1a 64 of every byte before the checksum line.
-std::string withChecksum(std::string_view body) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char c : body) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ull;
-    }
-    char line[40];
-    std::snprintf(line, sizeof line, "checksum %016llx\n", static_cast<unsigned long long>(hash));
-    return std::string(body) + line;
-}
-
 void check(std::string_view text) {
     const engine::RecordingParse parse = engine::parseRecording(text);
     if (!parse.recording) {
@@ -83,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     (void)oddFilesChecked;
     const std::string_view input(reinterpret_cast<const char*>(bytes), size);
     check(input);
-    check(withChecksum(input));
-    checkFile(withChecksum(input));
+    check(engine::sealRecording(input));
+    checkFile(engine::sealRecording(input));
     return 0;
 }

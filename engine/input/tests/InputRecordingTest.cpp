@@ -38,14 +38,7 @@ InputRecording sampleRecording() {
 // The text with its checksum line made anew, so a test can plant a fault the checksum does not catch.
 std::string resealed(std::string text) {
     text.erase(text.rfind("checksum "));
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ull;
-    }
-    char line[40];
-    std::snprintf(line, sizeof(line), "checksum %016llx\n", static_cast<unsigned long long>(hash));
-    return text + line;
+    return sealRecording(text);
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -62,6 +55,30 @@ TEST(InputRecording, EveryKindOfEventAndEveryByteOfTheStoreReadBackTheSame) {
     ASSERT_TRUE(parse.recording) << parse.error;
     EXPECT_EQ(*parse.recording, original);
     EXPECT_EQ(serializeRecording(*parse.recording), text);
+}
+
+TEST(InputRecording, AFileWrittenPieceByPieceIsTheSerializedTextAndAFailedPieceIsReported) {
+    const InputRecording original = sampleRecording();
+    std::string pieces;
+    int refuseAt = -1;  // the piece the output does not take (-1: none)
+    int piece = 0;
+    auto writeOut = [&] {
+        pieces.clear();
+        piece = 0;
+        RecordingWriter writer([&](std::string_view text) {
+            if (piece++ == refuseAt) return false;
+            pieces += text;
+            return true;
+        });
+        writer.write(serializeRecordingHead(original));
+        writer.counts(original.length, original.events.size());
+        for (const InputEvent& event : original.events) writer.write(serializeEventLine(event));
+        return writer.finish();
+    };
+    EXPECT_TRUE(writeOut());
+    EXPECT_EQ(pieces, serializeRecording(original));
+    refuseAt = 3;
+    EXPECT_FALSE(writeOut());
 }
 
 TEST(InputRecording, AStartSceneReadsBackAndARunWithoutOneHasNoStartLine) {
