@@ -39,7 +39,8 @@ ChildRun runChild(const std::vector<std::string>& arguments, const std::string& 
         run.output.append(buffer, static_cast<size_t>(n));
         if (!seen && run.output.find(line, searchFrom) != std::string::npos) {
             seen = true;
-            run.secondsToLine = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            run.secondsToLine =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         }
     }
     ::close(pipeFds[0]);
@@ -49,7 +50,8 @@ ChildRun runChild(const std::vector<std::string>& arguments, const std::string& 
     if (::wait4(child, &status, 0, &usage) != child) return run;
     run.peakResidentKb = usage.ru_maxrss;
     run.minorFaults = usage.ru_minflt;
-    run.kernelSeconds = static_cast<double>(usage.ru_stime.tv_sec) + 1e-6 * static_cast<double>(usage.ru_stime.tv_usec);
+    run.kernelSeconds =
+        static_cast<double>(usage.ru_stime.tv_sec) + 1e-6 * static_cast<double>(usage.ru_stime.tv_usec);
     run.ok = seen && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }

@@ -8,12 +8,12 @@
 namespace bench {
 
 struct ChildRun {
-    bool ok = false;                  // the line showed up and the program exited with status 0
-    double secondsToLine = 0;         // from the spawn to the line
-    long peakResidentKb = 0;          // ru_maxrss
-    long minorFaults = 0;             // ru_minflt
-    double kernelSeconds = 0;         // ru_stime
-    std::string output;               // everything it wrote on stderr
+    bool ok = false;           // the line showed up and the program exited with status 0
+    double secondsToLine = 0;  // from the spawn to the line
+    long peakResidentKb = 0;   // ru_maxrss
+    long minorFaults = 0;      // ru_minflt
+    double kernelSeconds = 0;  // ru_stime
+    std::string output;        // everything it wrote on stderr
 };
 
 // Runs argv[0] with the arguments, stdout to /dev/null, and waits for it to end.

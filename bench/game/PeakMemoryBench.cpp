@@ -22,7 +22,8 @@ long framesOf(const std::string& output) {
     const char* kSummary = "launcher: frame times: ";
     const size_t at = output.rfind(kSummary);
     long frames = 0;
-    if (at == std::string::npos || std::sscanf(output.c_str() + at, "launcher: frame times: %ld frames", &frames) != 1)
+    if (at == std::string::npos ||
+        std::sscanf(output.c_str() + at, "launcher: frame times: %ld frames", &frames) != 1)
         return 0;
     return frames;
 }
@@ -34,10 +35,9 @@ void BM_PeakMemory(benchmark::State& state) {
             state.SkipWithError("cannot make a data directory");
             break;
         }
-        const bench::ChildRun ours =
-            bench::runChild({MAREVELLE_LAUNCHER, "--headless", "--autoplay", "--seed", "7", "--frame-stats",
-                             "--data-dir", folder},
-                            "autoplay: the baby sleeps");
+        const bench::ChildRun ours = bench::runChild({MAREVELLE_LAUNCHER, "--headless", "--autoplay",
+                                                      "--seed", "7", "--frame-stats", "--data-dir", folder},
+                                                     "autoplay: the baby sleeps");
         std::error_code error;
         std::filesystem::remove_all(folder, error);
         const long frames = framesOf(ours.output);
@@ -45,9 +45,8 @@ void BM_PeakMemory(benchmark::State& state) {
             state.SkipWithError("the launcher did not play the story to its end");
             break;
         }
-        const bench::ChildRun bare =
-            bench::runChild({MAREVELLE_BARE_FIRST_FRAME, "--frames", std::to_string(frames)},
-                            "bare: first frame finished");
+        const bench::ChildRun bare = bench::runChild(
+            {MAREVELLE_BARE_FIRST_FRAME, "--frames", std::to_string(frames)}, "bare: first frame finished");
         if (!bare.ok) {
             state.SkipWithError("the bare program did not draw its frames");
             break;
@@ -55,7 +54,8 @@ void BM_PeakMemory(benchmark::State& state) {
         state.SetIterationTime(ours.secondsToLine);
         state.counters["peak_mb"] = static_cast<double>(ours.peakResidentKb) / 1024.0;
         state.counters["bare_peak_mb"] = static_cast<double>(bare.peakResidentKb) / 1024.0;
-        state.counters["game_share_mb"] = static_cast<double>(ours.peakResidentKb - bare.peakResidentKb) / 1024.0;
+        state.counters["game_share_mb"] =
+            static_cast<double>(ours.peakResidentKb - bare.peakResidentKb) / 1024.0;
         state.counters["frames"] = static_cast<double>(frames);
     }
 }
