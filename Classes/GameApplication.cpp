@@ -92,6 +92,8 @@ bool GameApplication::IsWidePhoneFrame(engine::Size frame) {
 
 void GameApplication::initGLContextAttrs() {
     engine::context().sceneManager().setGLContextAttrs(kGLContextAttrs);
+    // The platform makes the surface next: the first scene's picture decodes meanwhile.
+    SplashScreen::StartLoadingPicture();
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

@@ -1,4 +1,4 @@
-// Depends on: engine sprites, timers and scene manager; the bridge; the main screen.
+// Depends on: engine sprites, textures, timers and scene manager; the bridge; the main screen.
 #include "SplashScreen.h"
 
 #include "Main_Screen.h"
@@ -6,9 +6,14 @@
 #include "engine/context/Context.h"
 #include "engine/director/SceneManager.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 SplashScreen* SplashScreen::create() {
     return engine::createObject<SplashScreen>();
+}
+
+void SplashScreen::StartLoadingPicture() {
+    engine::textureCache().addImage(kPictureFile);
 }
 
 engine::Scene* SplashScreen::createScene() {
@@ -21,7 +26,7 @@ bool SplashScreen::init() {
     if (!Layer::init()) return false;
     demoClass::ZELKPromotion_HideMoreButton();
     const engine::Size window = engine::context().sceneManager().getWinSize();
-    splash_ = engine::Sprite::create("Splash.png");
+    splash_ = engine::Sprite::create(kPictureFile);
     if (splash_) {
         splash_->setPosition(512, 384);
         splash_->setScale(window.width / 1024.0f, window.height / 768.0f);

@@ -12,6 +12,11 @@ class Sprite;
 class SplashScreen : public engine::Layer {
 public:
     static constexpr float kShowSeconds = 1.5f;
+    static constexpr const char* kPictureFile = "Splash.png";
+
+    // Starts decoding the splash picture on the engine's workers (the texture cache keeps it), so that
+    // it is ready by the first frame; called while the platform makes the surface.
+    static void StartLoadingPicture();
 
     static SplashScreen* create();
     static engine::Scene* createScene();

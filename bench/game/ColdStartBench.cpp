@@ -1,72 +1,38 @@
-// Cold start as a player sees it: each iteration starts the launcher as a new process
+// Cold start as a player sees it, beside the floor: each iteration starts the launcher as a new process
 // (`marevelle --headless --frames 1`, a data directory of its own kept across the runs, so every run
-// after the first is an ordinary later launch) and times from the spawn to the launcher's log line
-// "launcher: first frame finished" (the first frame drawn and finished by the GPU). Exec, library loading,
-// the GL driver, the renderer, the start hook and the first draw are all inside.
+// after the first is an ordinary later launch) and times from the spawn to its log line
+// "launcher: first frame finished" (the first frame drawn and finished by the GPU); then it starts the
+// bare SDL program (bare_first_frame: the same offscreen EGL surface and GLES2 renderer, one textured
+// frame into a 1024 x 768 target, one pixel read back) the same way. The two alternate, so that the
+// machine's load falls on both alike. Exec, library loading, the GL driver, the renderer, the start hook
+// and the first draw are all inside.
 //   build-rel/bench/game/bench_game --benchmark_filter=ColdStart
-// Counter "start_to_first_frame_ms": the mean over the runs (the time column is the same figure).
+// Counters (medians of the 11 runs; the time column is the launcher's mean):
+//   "start_to_first_frame_ms", "bare_to_first_frame_ms", "ratio" (ours / bare; goal <= 1.15)
+//   "page_faults", "bare_page_faults"   minor page faults of the whole run (wait4)
+//   "kernel_ms", "bare_kernel_ms"       system time of the whole run
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "ChildProcess.h"
 
 namespace {
 
 constexpr const char* kFirstFrameLine = "launcher: first frame finished";
+constexpr const char* kBareFirstFrameLine = "bare: first frame finished";
 
-// Reads the child's log until the line shows up; false when the log ends first.
-bool waitForLine(int fd, const std::string& wanted) {
-    std::string seen;
-    char buffer[4096];
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        seen.append(buffer, static_cast<size_t>(n));
-        if (seen.find(wanted) != std::string::npos) return true;
-        if (seen.size() > 4 * wanted.size()) seen.erase(0, seen.size() - wanted.size());
+struct Figures {
+    std::vector<double> ms, faults, kernelMs;
+    void add(const bench::ChildRun& run) {
+        ms.push_back(1000.0 * run.secondsToLine);
+        faults.push_back(static_cast<double>(run.minorFaults));
+        kernelMs.push_back(1000.0 * run.kernelSeconds);
     }
-}
-
-// Spawns the launcher and returns the seconds to its first finished frame (negative on failure).
-double startOnce(const std::string& dataDirectory) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<std::string> arguments{MAREVELLE_LAUNCHER, "--headless", "--frames", "1",
-                                       "--data-dir",      dataDirectory};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const auto begin = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&child, MAREVELLE_LAUNCHER, &actions, nullptr, argv.data(), environ);
-    const auto end = [&] {
-        ::close(pipeFds[1]);
-        const bool seen = spawned == 0 && waitForLine(pipeFds[0], kFirstFrameLine);
-        const auto at = std::chrono::steady_clock::now();
-        ::close(pipeFds[0]);
-        return seen ? std::optional(at) : std::nullopt;
-    }();
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned == 0) ::waitpid(child, &status, 0);
-    if (!end || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double>(*end - begin).count();
-}
+};
 
 void BM_ColdStart(benchmark::State& state) {
     std::string folder = (std::filesystem::temp_directory_path() / "marevelle-coldstart-XXXXXX").string();
@@ -74,24 +40,38 @@ void BM_ColdStart(benchmark::State& state) {
         state.SkipWithError("cannot make a data directory");
         return;
     }
-    if (startOnce(folder) < 0) {  // the first launch of an install, and the page cache warmed
-        state.SkipWithError("the launcher did not reach its first frame");
+    const std::vector<std::string> ours{MAREVELLE_LAUNCHER, "--headless", "--frames", "1",
+                                        "--data-dir",       folder};
+    const std::vector<std::string> bare{MAREVELLE_BARE_FIRST_FRAME};
+    // The first launch of an install, and the page cache warmed for both.
+    if (!bench::runChild(ours, kFirstFrameLine).ok || !bench::runChild(bare, kBareFirstFrameLine).ok) {
+        state.SkipWithError("the launcher or the bare program did not reach its first frame");
         return;
     }
-    double total = 0;
+    Figures launcher, floor;
     for (auto _ : state) {
-        const double seconds = startOnce(folder);
-        if (seconds < 0) {
-            state.SkipWithError("the launcher did not reach its first frame");
+        const bench::ChildRun run = bench::runChild(ours, kFirstFrameLine);
+        const bench::ChildRun bareRun = bench::runChild(bare, kBareFirstFrameLine);
+        if (!run.ok || !bareRun.ok) {
+            state.SkipWithError("the launcher or the bare program did not reach its first frame");
             break;
         }
-        state.SetIterationTime(seconds);
-        total += seconds;
+        state.SetIterationTime(run.secondsToLine);
+        launcher.add(run);
+        floor.add(bareRun);
     }
-    state.counters["start_to_first_frame_ms"] = 1000.0 * total / static_cast<double>(state.iterations());
+    const double oursMs = bench::median(launcher.ms);
+    const double bareMs = bench::median(floor.ms);
+    state.counters["start_to_first_frame_ms"] = oursMs;
+    state.counters["bare_to_first_frame_ms"] = bareMs;
+    state.counters["ratio"] = bareMs > 0 ? oursMs / bareMs : 0;
+    state.counters["page_faults"] = bench::median(launcher.faults);
+    state.counters["bare_page_faults"] = bench::median(floor.faults);
+    state.counters["kernel_ms"] = bench::median(launcher.kernelMs);
+    state.counters["bare_kernel_ms"] = bench::median(floor.kernelMs);
     std::error_code error;
     std::filesystem::remove_all(folder, error);
 }
-BENCHMARK(BM_ColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 }  // namespace

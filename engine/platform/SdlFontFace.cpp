@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/log/Log.h"
 #include "engine/platform/FontFace.h"
@@ -53,18 +52,15 @@ public:
         const Uint32 wrap = wrapWidth > 0 ? static_cast<Uint32>(wrapWidth) : 0;
         SDL_Surface* rendered =
             TTF_RenderUTF8_Blended_Wrapped(font_, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
-        SDL_Surface* rgba =
-            rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         Image image;
-        if (rgba) {
-            image = Image::blank(rgba->w, rgba->h);
-            for (int y = 0; y < rgba->h; ++y) {
-                std::memcpy(&image.pixels[static_cast<size_t>(y) * rgba->w * 4],
-                            static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                            static_cast<size_t>(rgba->w) * 4);
-            }
+        // Converted straight into the picture, without a converted surface in between.
+        if (rendered && rendered->w > 0 && rendered->h > 0) {
+            image = Image::blank(rendered->w, rendered->h);
+            if (SDL_ConvertPixels(rendered->w, rendered->h, rendered->format->format, rendered->pixels,
+                                  rendered->pitch, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                                  rendered->w * 4) != 0)
+                image = Image();
         }
-        if (rgba) SDL_FreeSurface(rgba);
         if (rendered) SDL_FreeSurface(rendered);
         return image;
     }

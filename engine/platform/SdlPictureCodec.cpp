@@ -2,7 +2,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
 #include <memory>
 
 #include "engine/platform/PictureCodec.h"
@@ -15,6 +14,23 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// The decoded pixels as an RGBA picture, or nothing when they cannot be converted. They are converted
+// straight into the picture (copied, when they decoded to RGBA), except for palettes and colour keys:
+// those go through SDL's surface conversion first, which turns a colour key into transparency.
+std::optional<Image> toImage(SurfacePtr surface) {
+    if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format) || SDL_HasColorKey(surface.get()))
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!surface || surface->w <= 0 || surface->h <= 0) return std::nullopt;
+    Image image = Image::blank(surface->w, surface->h);
+    if (SDL_MUSTLOCK(surface.get())) SDL_LockSurface(surface.get());
+    const int converted =
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_RGBA32, image.pixels.data(), surface->w * 4);
+    if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
+    if (converted != 0) return std::nullopt;
+    return image;
+}
 
 }  // namespace
 
@@ -31,15 +47,8 @@ std::optional<Image> decodePicture(std::span<const uint8_t> bytes, PictureFormat
     if (!loaded) return fail("not a picture SDL_image can decode");
     if (std::string reason = refuse ? refuse(loaded->w, loaded->h) : std::string(); !reason.empty())
         return fail(std::move(reason));
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba || rgba->w <= 0 || rgba->h <= 0) return fail("cannot convert it to RGBA");
-    Image image = Image::blank(rgba->w, rgba->h);
-    if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
-    const size_t row = static_cast<size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y) {
-        std::memcpy(&image.pixels[y * row], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
-    }
-    if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
+    std::optional<Image> image = toImage(std::move(loaded));
+    if (!image) return fail("cannot convert it to RGBA");
     return image;
 }
 

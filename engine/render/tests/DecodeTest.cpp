@@ -1,8 +1,11 @@
 // Pictures decoded on the workers: sizes before pixels, the same pixels as a decode in place, one error
-// line for a picture that fails late, and a clean end with decodes still queued.
+// line for a picture that fails late, and a clean end with decodes still queued; and every PNG colour
+// type decoding to the same straight RGBA.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +113,40 @@ TEST_F(DecodeTest, APictureThatFailsAfterASoundHeaderLogsOnceAndKeepsItsSizeWith
         EXPECT_EQ(texture->image().pixel(39, 39), Image::placeholder().pixel(39, 39));
     }
     EXPECT_EQ(harness_.log().count("showing a placeholder"), 2u);
+}
+
+// Two-pixel PNGs of each colour type (fixtures/colour_types): pictures that decode to RGBA are copied,
+// the others converted, and a palette's or a colour key's transparency must come through either way.
+TEST(PictureColourTypesTest, EveryPngColourTypeDecodesToStraightRgba) {
+    struct Case {
+        const char* file;
+        Color4B left, right;
+    };
+    const Case cases[] = {
+        {"rgba.png", {1, 2, 3, 4}, {250, 128, 0, 255}},
+        {"rgba16.png", {0x12, 0x56, 0x9a, 0xff}, {0xff, 0x00, 0x80, 0x40}},
+        {"rgb.png", {10, 20, 30, 255}, {200, 100, 50, 255}},
+        {"rgb_key.png", {10, 20, 30, 0}, {200, 100, 50, 255}},
+        {"palette.png", {255, 0, 0, 255}, {0, 0, 255, 255}},
+        {"palette_alpha.png", {255, 0, 0, 128}, {0, 0, 255, 255}},
+        {"grey.png", {0, 0, 0, 255}, {200, 200, 200, 255}},
+        {"grey_alpha.png", {50, 50, 50, 255}, {200, 200, 200, 64}},
+    };
+    auto same = [](Color4B a, Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::string(RENDER_FIXTURES "/colour_types/") + c.file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::string error;
+        const std::optional<Image> image = decodeImage(bytesOf(bytes), &error);
+        ASSERT_TRUE(image) << error;
+        ASSERT_EQ(image->width, 2);
+        ASSERT_EQ(image->height, 1);
+        const Color4B left = image->pixel(0, 0), right = image->pixel(1, 0);
+        EXPECT_TRUE(same(left, c.left)) << +left.r << " " << +left.g << " " << +left.b << " " << +left.a;
+        EXPECT_TRUE(same(right, c.right))
+            << +right.r << " " << +right.g << " " << +right.b << " " << +right.a;
+    }
 }
 
 TEST(ImageDecoderTest, EveryPoolSizeGivesTheSamePixelsAndAPoolGoneLeavesItsQueueToTheWaiters) {
