@@ -182,6 +182,7 @@ private:
     void startDeviceSound(const char* file, float seconds);
     // A hint becomes visible (traced once per showing).
     void showHint(HintAnimation* hint);
+    void traceHintShown(HintAnimation* hint);
     // The hint is shown after `seconds`; with stopFirst its pending reveal is dropped first.
     void revealHint(HintAnimation* hint, float seconds, bool stopFirst = false);
     // The four baby clips of the feeding, one after the other: their lengths and their sum.

@@ -42,6 +42,9 @@ public:
     bool fileWriteFailed() const { return fileWriteFailed_; }
     // Records one event at the current frame and time of the scene manager.
     void record(const TraceEvent& event);
+    // Records an event of the kind with these fields; does nothing when no one listens, e.g.
+    // record(trace::kSceneReplaced, {{"scene", "Main_Screen"}}).
+    void record(std::string_view kind, std::initializer_list<TraceArg> fields);
     // The game's own events: "game <event> key=value ...", e.g. game("step", {{"n", 3}}) records
     // "game step n=3"; an empty event gives "game" and the fields. Does nothing when no one listens.
     void game(std::string_view event, std::initializer_list<TraceArg> fields = {});
