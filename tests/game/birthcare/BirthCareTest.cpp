@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BirthCareFixture.h"
+#include "GameTraceKinds.h"
 #include "SettingPanel.h"
 #include "engine/harness/Timeline.h"
 
@@ -323,6 +324,20 @@ TEST_F(AfterTasks, TheSweatNeedsFiftyOneRubsAndOneMoreAndKeepsItsProgressAcrossR
     }
     ASSERT_GE(rubs.size(), 2u);
     for (size_t i = 1; i < rubs.size(); ++i) EXPECT_GE(rubs[i] - rubs[i - 1], 1.0 - 1e-6);
+}
+
+// The wipe's hint points at the sweat while the duster is away from it; each rub over the sweat shows
+// it and takes it down again in the same move, so a duster that rubs all the way never lets it be seen,
+// and it is not traced.
+TEST_F(AfterTasks, AHintShownAndTakenDownByTheSameMoveIsNotTraced) {
+    Brith_care* s = play_.start();
+    play_.advanceTo(3.5);
+    play_.doTask(Task::Cut);
+    play_.advance(3.0);
+    const size_t before = mark();
+    play_.rub(Play::middle(s->duster_panel), 30, false);
+    EXPECT_EQ(visibleHints(), std::set<std::string>{}) << "no hint while the duster rubs";
+    EXPECT_EQ(trace().count(game_trace::kHintShown("hint=hint_wipe"), before), 0u);
 }
 
 TEST_F(AfterTasks, TheStethoscopeListensWithAProbeAboveTheFingerNotWithItsBox) {
