@@ -13,6 +13,7 @@
 #include "HintAnimation.h"
 #include "SkeletonSprite.h"
 #include "engine/log/Trace.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/Menu.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -36,7 +37,7 @@ protected:
         const auto& lines = trace().lines();
         for (size_t i = from; i < lines.size(); ++i) {
             const engine::TraceLine& line = lines[i];
-            if (line.kind() != "effect start") continue;
+            if (line.kind() != engine::trace::kEffectStart) continue;
             sounds.push_back({static_cast<unsigned>(line.integer("id").value_or(0)),
                               std::string(line["file"]), line["loop"] == "true" || line["loop"] == "1",
                               line.time - play_.startTime()});

@@ -13,6 +13,7 @@
 #include "GameTraceKinds.h"
 #include "SettingPanel.h"
 #include "engine/harness/Timeline.h"
+#include "engine/log/TraceKinds.h"
 
 namespace birthcare_test {
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/base/Random.h"
 #include "engine/harness/Timeline.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/Sprite.h"
 
 namespace delivery_room_test {
@@ -59,12 +60,12 @@ Steps reachTheBirth(Phase3_OperationRoomView* room) {
     return {
         at(0.5, started("Timer.mp3", "$timer") + " loop=true"),
         at(0.5, started("LET'S HELP MOM TO GIVE BIRTH TO BEAUTIFUL BABY .mp3") + " loop=false"),
-        noneBefore(15.0 - kFrame, "effect start file=\"Baby Cry.mp3\""),
-        at(15.0, "effect start file=$voice loop=false"),
-        at(15.0, "effect stop id=$timer by=stop"),
+        noneBefore(15.0 - kFrame, engine::trace::kEffectStart("file=\"Baby Cry.mp3\"")),
+        at(15.0, engine::trace::kEffectStart("file=$voice loop=false")),
+        at(15.0, engine::trace::kEffectStop("id=$timer by=stop")),
         at(15.0, started("Baby Cry.mp3", "$cry") + " loop=true"),
         at(15.5, started("Curtain up.mp3", "$curtain") + " loop=false"),
-        at(15.7, "effect stop id=$curtain by=stop"),
+        at(15.7, engine::trace::kEffectStop("id=$curtain by=stop")),
         advanceTo(17.0 + kFrame),
         check("the curtains are open, the clock gone, the button up",
               [room] {
@@ -115,7 +116,7 @@ TEST_F(DeliveryRoomTimelineTest, WithoutATapTheRoomStaysBornForEver) {
                           nodes = room->getChildrenCount();
                           buttonActions = room->enterButton()->getNumberOfRunningActions();
                       }),
-                  noneBefore(300.0, "effect start"),
+                  noneBefore(300.0, engine::trace::kEffectStart()),
                   none("transition"),
                   check("the cry loops and the button pulses, and nothing has grown",
                         [&] {
@@ -157,11 +158,13 @@ TEST_F(DeliveryRoomTimelineTest, TheTapSilencesEverySoundPlaysOnlyItsOwnAndFades
             check("only the tap sounds",
                   [this] { return harness_.engine().audio().activeEffectCount() == 1; }),
             noneBefore(15.2 + 0.3 - kFrame, "transition"),
-            at(15.5, "transition started scene=Brith_care type=TransitionRoundFade seconds=0.8", 2 * kFrame),
+            at(15.5,
+               engine::trace::kTransitionStarted("scene=Brith_care type=TransitionRoundFade seconds=0.8"),
+               2 * kFrame),
             // Nothing of the delivery room sounds again, not even the curtain's sound action that was
             // under way; the birth-care scene's first cry comes 0.3 s into the fade, when that scene
             // has entered.
-            noneBefore(15.8 - kFrame, "effect start"),
+            noneBefore(15.8 - kFrame, engine::trace::kEffectStart()),
             waitFor("transition finished", 1.0),
             // The birth-care scene's own start lock has given input back already, during the fade.
             check("input is on", [this] { return harness_.engine().events().isEnabled(); }),

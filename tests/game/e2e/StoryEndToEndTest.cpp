@@ -16,6 +16,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/harness/Timeline.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Menu.h"
 
@@ -183,7 +184,7 @@ protected:
     bool atTheTitle() {
         const auto& lines = run_.harness().trace().lines();
         for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-            if (line->kind() == "scene replaced")
+            if (line->kind() == engine::trace::kSceneReplaced)
                 return (*line)["scene"] == "Main_Screen" && run_.engine().events().isEnabled();
         }
         return false;
@@ -222,7 +223,7 @@ TEST_P(StoryWayOut, LeadsToTheTitleWithEverySoundStoppedAndTheStoryPlaysAgain) {
     // Nothing of the story sounds again; the title's own siren is the only effect started.
     const auto& lines = run_.harness().trace().lines();
     for (size_t i = faded; i < lines.size(); ++i) {
-        if (lines[i].kind() == "effect start") {
+        if (lines[i].kind() == engine::trace::kEffectStart) {
             EXPECT_EQ(lines[i]["file"], "ambulance entry.mp3") << lines[i].text();
         }
     }

@@ -25,6 +25,7 @@
 #include "Phase3_OperationRoomView.h"
 #include "SettingPanel.h"
 #include "engine/log/Trace.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/Menu.h"
 #include "ivra_hospital_outer.h"
 
@@ -101,7 +102,7 @@ std::vector<SoundAt> ownSounds(const std::function<engine::Scene*()>& make) {
     std::vector<SoundAt> sounds;
     const auto& lines = play.harness.trace().lines();
     for (size_t i = from; i < lines.size(); ++i) {
-        if (lines[i].kind() == "effect start")
+        if (lines[i].kind() == engine::trace::kEffectStart)
             sounds.push_back({std::string(lines[i]["file"]), lines[i].time - start});
     }
     return sounds;
@@ -166,7 +167,7 @@ protected:
         for (size_t i = before; i < lines.size(); ++i) {
             if (lines[i].frame < leftFrame) continue;
             if (from == lines.size()) from = i;
-            if (lines[i].kind() == "effect stop" && lines[i]["by"] == "stopAll") from = i + 1;
+            if (lines[i].kind() == engine::trace::kEffectStop && lines[i]["by"] == "stopAll") from = i + 1;
         }
         play.harness.advance(kAfterLeaving);
         // Left by this way out, not by the scene's own way on that happened to come first.
@@ -178,7 +179,7 @@ protected:
         const double nextStart = lines[started].time;
         for (size_t i = from; i < lines.size(); ++i) {
             const engine::TraceLine& line = lines[i];
-            if (line.kind() != "effect start") continue;
+            if (line.kind() != engine::trace::kEffectStart) continue;
             const std::string file(line["file"]);
             if (way == Way::EnterTap && line.frame == leftFrame && file == "Tap Button.mp3") continue;
             const bool own =

@@ -6,6 +6,7 @@
 #include "MenusFixture.h"
 #include "Phase1_TelephoneView.h"
 #include "TransitionRoundFade.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/skeleton/SkeletonNode.h"
 
@@ -25,11 +26,11 @@ TEST_F(MainScreenTest, TheIntroSoundsAndTheTitleComeOnTheirTimeline) {
                   at(0.5, R"(music start file="MAIN SCREEN.mp3" loop=true)"),
                   at(0.5, R"(effect start id=$siren file="ambulance entry.mp3" loop=true)"),
                   at(2.5, R"(effect start id=$steps file="Nurse_Walk_Back.mp3" loop=true)"),
-                  at(2.5, "effect stop id=$siren by=stop"),
+                  at(2.5, engine::trace::kEffectStop("id=$siren by=stop")),
                   advanceTo(6.2 - kFrame),
                   check("no title and no buttons yet",
                         [&] { return !screen->titleSprite() && !screen->buttonsActive(); }),
-                  at(6.2, "effect stop id=$steps by=stop"),
+                  at(6.2, engine::trace::kEffectStop("id=$steps by=stop")),
                   advanceTo(6.2 + 2 * kFrame),  // the title is built on the frame after the characters stop
                   check("the title and its buttons",
                         [&] { return screen->titleSprite() && screen->buttonsActive(); }),

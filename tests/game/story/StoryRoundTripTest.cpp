@@ -2,6 +2,7 @@
 // stopped and none started afterwards, input on again, the panels' pointers cleared, and the story
 // playable again in the same process. Then the whole way from the title into the delivery room.
 #include "StoryFixture.h"
+#include "engine/log/TraceKinds.h"
 
 namespace story_test {
 namespace {
@@ -117,11 +118,14 @@ TEST_F(StoryFromTheTitle, PlayLeadsThroughTheCallAndTheHospitalIntoTheDeliveryRo
     timeline_.advanceTo(menus_test::kMenuReady);
     ASSERT_NE(playFromTitle(), nullptr);
     EXPECT_EQ(timeline_.run({
-                  at(3.5, "effect start file=Female_Pain.mp3 loop=true"),
+                  at(3.5, engine::trace::kEffectStart("file=Female_Pain.mp3 loop=true")),
                   at(kBubbleGrows + 0.5, tap(kTelephonePoint)),
-                  at(kBubbleGrows + 0.5 + 0.1 + 3.0, "transition started scene=ivra_hospital_outer"),
-                  at(kBubbleGrows + 0.6 + 3.0 + 7.0, "transition started scene=Phase3_OperationRoomView"),
-                  at(kBubbleGrows + 0.6 + 3.0 + 8.0, "scene replaced scene=Phase3_OperationRoomView"),
+                  at(kBubbleGrows + 0.5 + 0.1 + 3.0,
+                     engine::trace::kTransitionStarted("scene=ivra_hospital_outer")),
+                  at(kBubbleGrows + 0.6 + 3.0 + 7.0,
+                     engine::trace::kTransitionStarted("scene=Phase3_OperationRoomView")),
+                  at(kBubbleGrows + 0.6 + 3.0 + 8.0,
+                     engine::trace::kSceneReplaced("scene=Phase3_OperationRoomView")),
               }),
               "");
     EXPECT_TRUE(inputOn());
