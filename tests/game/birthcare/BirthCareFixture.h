@@ -58,10 +58,11 @@ protected:
     }
     // Scene time at which the effect was stopped (or ended), if it was.
     std::optional<double> stoppedAt(unsigned id, size_t from = 0) {
-        return traced(engine::TracePattern::of("effect stop", {{"id", id}}), from);
+        return traced(engine::TracePattern::of(engine::trace::kEffectStop, {{"id", id}}), from);
     }
     bool stoppedBy(unsigned id, const std::string& how, size_t from = 0) {
-        return traced(engine::TracePattern::of("effect stop", {{"id", id}, {"by", how}}), from).has_value();
+        return traced(engine::TracePattern::of(engine::trace::kEffectStop, {{"id", id}, {"by", how}}), from)
+            .has_value();
     }
     // Scene time of the first line after the mark that starts with the text.
     std::optional<double> traced(const engine::TracePattern& pattern, size_t from = 0) {

@@ -105,7 +105,8 @@ using namespace engine::testing::steps;
 // Scene time 0 is the "task done" line of the task (the cursor stays where the task began, so what
 // the task's touches started can still be found).
 Step fromTaskDone(const Row& row) {
-    const TracePattern done = TracePattern::of("game task done", {{"task", row.name}, {"step", row.step}});
+    const TracePattern done =
+        TracePattern::of(game_trace::kTaskDone, {{"task", row.name}, {"step", row.step}});
     return {"scene time 0 at " + done.text(), [done](Timeline& timeline) -> std::string {
                 const engine::TraceLine* line = timeline.peek(done);
                 if (!line) return "not traced";
@@ -116,7 +117,7 @@ Step fromTaskDone(const Row& row) {
 
 // Started by the task, at any time up to now (the cursor does not move: the sounds come in any order).
 Step startedByTheTask(const std::string& file) {
-    const TracePattern pattern = TracePattern::of("effect start", {{"file", file}});
+    const TracePattern pattern = TracePattern::of(engine::trace::kEffectStart, {{"file", file}});
     return {"expect " + pattern.text() + " since the task began", [pattern](Timeline& timeline) {
                 return timeline.countAfterCursor(pattern) > 0 ? std::string() : std::string("not traced");
             }};
@@ -153,11 +154,11 @@ Steps taskRows(const Row& row, Play& play, const std::function<std::set<std::str
     std::vector<std::pair<double, Step>> timed;
     const double within = 1.5 * kFrame;
     if (row.hint) {
-        const TracePattern shown = TracePattern::of("game hint shown", {{"hint", row.hint}});
+        const TracePattern shown = TracePattern::of(game_trace::kHintShown, {{"hint", row.hint}});
         timed.emplace_back(row.hintDelay, at(row.hintDelay, shown, within));
     }
     if (row.prompt) {
-        const TracePattern prompt = TracePattern::of("effect start", {{"file", row.prompt}});
+        const TracePattern prompt = TracePattern::of(engine::trace::kEffectStart, {{"file", row.prompt}});
         timed.emplace_back(row.promptDelay, at(row.promptDelay, prompt, within));
     }
     if (row.device) {
@@ -288,7 +289,7 @@ TEST_F(AfterTasks, AHappyFacePendingFromTheTaskBeforeIsReplaced) {
     play_.advance(0.5);
     const size_t before = mark();
     play_.doTask(Task::Wipe);
-    const double wiped = *traced("game task done task=wipe", before);
+    const double wiped = *traced(game_trace::kTaskDone("task=wipe"), before);
     const double happy = 2.0;  // "Idle_Happy"
     play_.advanceTo(wiped + happy - 2 * kFrame);
     EXPECT_EQ(faceClip(), "Idle_Happy");

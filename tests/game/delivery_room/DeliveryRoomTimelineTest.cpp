@@ -30,7 +30,7 @@ constexpr const char* kBoy = "CONGRATULATIONS IT'S A BOY .mp3";
 constexpr const char* kGirl = "CONGRATULATIONS IT'S A GIRL .mp3";
 
 std::string started(const std::string& file, const char* id = "*") {
-    return std::string("effect start id=") + id + " file=\"" + file + "\"";
+    return std::string(engine::trace::kEffectStart) + " id=" + id + " file=\"" + file + "\"";
 }
 
 class DeliveryRoomTimelineTest : public DeliveryRoomTest {
@@ -133,15 +133,15 @@ TEST_F(DeliveryRoomTimelineTest, TheButtonCannotBeHitBeforeTheBirthNotEvenAtItsC
                   advanceTo(10.0),
                   tap(kEnterPoint),
                   tap({829, 451}),
-                  none("effect start file=\"Tap Button.mp3\""),
-                  none("input off"),
+                  none(engine::trace::kEffectStart("file=\"Tap Button.mp3\"")),
+                  none(engine::trace::kInputOff()),
                   advanceTo(14.9),
                   tap(kEnterPoint),
-                  none("input off"),
+                  none(engine::trace::kInputOff()),
                   // Growing from the birth on, the button is hit before the curtains open.
                   advanceTo(15.1),
                   tap(kEnterPoint),
-                  expect("input off"),
+                  expect(engine::trace::kInputOff()),
               }),
               "");
 }
@@ -151,10 +151,10 @@ TEST_F(DeliveryRoomTimelineTest, TheTapSilencesEverySoundPlaysOnlyItsOwnAndFades
         run({
             advanceTo(15.2),  // the announcement and the cry both play
             tap(kEnterPoint),
-            expect("effect stop by=stopAll"),
-            expect("effect stop by=stopAll"),
+            expect(engine::trace::kEffectStop("by=stopAll")),
+            expect(engine::trace::kEffectStop("by=stopAll")),
             expect(started("Tap Button.mp3", "$tap") + " loop=false"),
-            expect("input off"),
+            expect(engine::trace::kInputOff()),
             check("only the tap sounds",
                   [this] { return harness_.engine().audio().activeEffectCount() == 1; }),
             noneBefore(15.2 + 0.3 - kFrame, "transition"),
@@ -165,10 +165,10 @@ TEST_F(DeliveryRoomTimelineTest, TheTapSilencesEverySoundPlaysOnlyItsOwnAndFades
             // under way; the birth-care scene's first cry comes 0.3 s into the fade, when that scene
             // has entered.
             noneBefore(15.8 - kFrame, engine::trace::kEffectStart()),
-            waitFor("transition finished", 1.0),
+            waitFor(engine::trace::kTransitionFinished(), 1.0),
             // The birth-care scene's own start lock has given input back already, during the fade.
             check("input is on", [this] { return harness_.engine().events().isEnabled(); }),
-            waitFor("scene replaced scene=Brith_care", 2 * kFrame),
+            waitFor(engine::trace::kSceneReplaced("scene=Brith_care"), 2 * kFrame),
             check("the birth care scene runs",
                   [this] { return harness_.findFirst<Brith_care>() != nullptr; }),
         }),
@@ -186,13 +186,14 @@ TEST_F(DeliveryRoomTimelineTest, TheBackKeyGoesHomeOnlyOutsideItsLocks) {
             advanceTo(3.2),
             backKey(),
             none("transition"),
-            none("input off"),
+            none(engine::trace::kInputOff()),
             act("the share closes", [] { isShareOpen = false; }),
             backKey(),
-            expect("input off"),
-            waitFor("transition started scene=Main_Screen type=TransitionRoundFade seconds=1", 2 * kFrame),
-            waitFor("transition finished", 1.1),
-            waitFor("scene replaced scene=Main_Screen", 2 * kFrame),
+            expect(engine::trace::kInputOff()),
+            waitFor(engine::trace::kTransitionStarted("scene=Main_Screen type=TransitionRoundFade seconds=1"),
+                    2 * kFrame),
+            waitFor(engine::trace::kTransitionFinished(), 1.1),
+            waitFor(engine::trace::kSceneReplaced("scene=Main_Screen"), 2 * kFrame),
             check("the main screen runs", [this] { return harness_.findFirst<Main_Screen>() != nullptr; }),
         }),
         "");

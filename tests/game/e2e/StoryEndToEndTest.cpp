@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GameTraceKinds.h"
 #include "SettingPanel.h"
 #include "StoryPlay.h"
 #include "engine/audio/AudioEngine.h"
@@ -30,15 +31,15 @@ using engine::testing::Timeline;
 // The story's milestones, in the order a playthrough passes them.
 Steps storyMilestones(const std::string& voice) {
     Steps rows = {
-        expect("scene replaced scene=SplashScreen"),
-        expect("scene replaced scene=Main_Screen"),
-        expect("scene replaced scene=Phase1_TelephoneView"),
-        expect("effect start file=Female_Phone.mp3"),  // she calls for help
-        expect("scene replaced scene=ivra_hospital_outer"),
-        expect("scene replaced scene=Phase3_OperationRoomView"),
-        expect(engine::TracePattern::of("effect start", {{"file", voice}})),
+        expect(engine::trace::kSceneReplaced("scene=SplashScreen")),
+        expect(engine::trace::kSceneReplaced("scene=Main_Screen")),
+        expect(engine::trace::kSceneReplaced("scene=Phase1_TelephoneView")),
+        expect(engine::trace::kEffectStart("file=Female_Phone.mp3")),  // she calls for help
+        expect(engine::trace::kSceneReplaced("scene=ivra_hospital_outer")),
+        expect(engine::trace::kSceneReplaced("scene=Phase3_OperationRoomView")),
+        expect(engine::TracePattern::of(engine::trace::kEffectStart, {{"file", voice}})),
         // The first prompt is heard while the round fade still opens on the scene.
-        expect("transition started scene=Brith_care"),
+        expect(engine::trace::kTransitionStarted("scene=Brith_care")),
     };
     // The prompt of each task, then the task itself.
     const char* const tasks[][2] = {
@@ -57,22 +58,25 @@ Steps storyMilestones(const std::string& voice) {
         {"LET'S PUT THE BABY IN THE BED .mp3", "bed"},
     };
     for (const auto& [prompt, task] : tasks) {
-        if (prompt) rows.push_back(expect(engine::TracePattern::of("effect start", {{"file", prompt}})));
+        if (prompt)
+            rows.push_back(expect(engine::TracePattern::of(engine::trace::kEffectStart, {{"file", prompt}})));
         if (!task) continue;
-        if (std::string_view(task) == "cut") rows.push_back(expect("scene replaced scene=Brith_care"));
+        if (std::string_view(task) == "cut")
+            rows.push_back(expect(engine::trace::kSceneReplaced("scene=Brith_care")));
         // The last task brings the care to its last step.
         rows.push_back(std::string_view(task) == "bed"
-                           ? expect("game task done task=bed step=10")
-                           : expect(engine::TracePattern::of("game task done", {{"task", task}})));
+                           ? expect(game_trace::kTaskDone("task=bed step=10"))
+                           : expect(engine::TracePattern::of(game_trace::kTaskDone, {{"task", task}})));
     }
-    rows.push_back(expect("effect start file=Baby_Sleep.mp3 loop=true"));
+    rows.push_back(expect(engine::trace::kEffectStart("file=Baby_Sleep.mp3 loop=true")));
     return rows;
 }
 
 // The boy or the girl voice the run announced, or "".
 std::string announcedVoice(StoryRun& run) {
     for (const char* voice : {"CONGRATULATIONS IT'S A BOY .mp3", "CONGRATULATIONS IT'S A GIRL .mp3"}) {
-        if (run.harness().trace().first(engine::TracePattern::of("effect start", {{"file", voice}})))
+        if (run.harness().trace().first(
+                engine::TracePattern::of(engine::trace::kEffectStart, {{"file", voice}})))
             return voice;
     }
     return "";
@@ -149,7 +153,8 @@ protected:
     // Lets the autoplay play until the scene has run for `at` seconds, no finger is down and input is
     // on (a scene locks all input while some of its animations play).
     void playInto(const Moment& moment) {
-        const engine::TracePattern entered = std::string("scene replaced scene=") + moment.scene;
+        const engine::TracePattern entered =
+            engine::trace::kSceneReplaced(std::string("scene=") + moment.scene);
         const uint64_t limit = run_.frame() + static_cast<uint64_t>(kStoryLimitSeconds * 60);
         std::optional<double> since;
         while (run_.frame() < limit) {
@@ -203,7 +208,7 @@ TEST_P(StoryWayOut, LeadsToTheTitleWithEverySoundStoppedAndTheStoryPlaysAgain) {
     // like a player, press it again.
     const size_t left = run_.harness().trace().lines().size();
     const auto leaving = [&] {
-        return run_.harness().trace().count("transition started scene=Main_Screen", left) > 0;
+        return run_.harness().trace().count(engine::trace::kTransitionStarted("scene=Main_Screen"), left) > 0;
     };
     for (int press = 0; press < 4 && !leaving(); ++press) {
         if (way == Way::BackKey) {
@@ -231,10 +236,12 @@ TEST_P(StoryWayOut, LeadsToTheTitleWithEverySoundStoppedAndTheStoryPlaysAgain) {
     const size_t back = run_.harness().trace().lines().size();
     const uint64_t limit = run_.frame() + 30 * 60;
     while (run_.frame() < limit &&
-           run_.harness().trace().count("scene replaced scene=Phase1_TelephoneView", back) == 0) {
+           run_.harness().trace().count(engine::trace::kSceneReplaced("scene=Phase1_TelephoneView"), back) ==
+               0) {
         run_.step(player_);
     }
-    EXPECT_EQ(run_.harness().trace().count("scene replaced scene=Phase1_TelephoneView", back), 1u);
+    EXPECT_EQ(run_.harness().trace().count(engine::trace::kSceneReplaced("scene=Phase1_TelephoneView"), back),
+              1u);
 }
 
 std::string momentName(const ::testing::TestParamInfo<std::tuple<Moment, Way>>& info) {
@@ -255,7 +262,7 @@ TEST(StoryEndToEnd, TheStoryPlaysToTheEndWithFourDecodeWorkers) {
     ASSERT_TRUE(run.launched());
     ASSERT_EQ(run.engine().imageDecoder().workerCount(), 4);
     ASSERT_TRUE(run.autoplay());
-    EXPECT_EQ(run.harness().trace().count("game task done"), 12u);
+    EXPECT_EQ(run.harness().trace().count(game_trace::kTaskDone()), 12u);
 }
 
 TEST(StoryEndToEnd, TheStoryPlaysTwiceInOneProcess) {
@@ -273,8 +280,8 @@ TEST(StoryEndToEnd, TheStoryPlaysTwiceInOneProcess) {
     const size_t left = run.harness().trace().lines().size();
     marevelle::desktop::Autoplay second = run.makeAutoplay();
     ASSERT_TRUE(run.playWith(second)) << "the second playthrough did not get the baby to sleep";
-    EXPECT_EQ(run.harness().trace().count("scene replaced scene=Main_Screen", left), 1u);
-    EXPECT_EQ(run.harness().trace().count("game task done", left), 12u);
+    EXPECT_EQ(run.harness().trace().count(engine::trace::kSceneReplaced("scene=Main_Screen"), left), 1u);
+    EXPECT_EQ(run.harness().trace().count(game_trace::kTaskDone(), left), 12u);
 }
 
 }  // namespace

@@ -171,8 +171,8 @@ protected:
         }
         play.harness.advance(kAfterLeaving);
         // Left by this way out, not by the scene's own way on that happened to come first.
-        const engine::TracePattern transition =
-            std::string("transition started scene=") + (way == Way::EnterTap ? "Brith_care" : "Main_Screen");
+        const engine::TracePattern transition = engine::trace::kTransitionStarted(
+            std::string("scene=") + (way == Way::EnterTap ? "Brith_care" : "Main_Screen"));
         const size_t started = play.harness.trace().find(transition, before);
         if (started == engine::Trace::npos) return;
         ++sweep.left;

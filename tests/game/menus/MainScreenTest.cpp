@@ -125,8 +125,8 @@ TEST_F(MainScreenTest, SwitchesTurnedOffSurviveAReturnToTheMainScreen) {
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(shows(back->musicButton(), "Main_sound-off.png"));
     EXPECT_TRUE(shows(back->effectsButton(), "Main_micof.png"));
-    EXPECT_EQ(traced("volume music level=0"), 1u);
-    EXPECT_EQ(traced("volume effects level=0"), 1u);
+    EXPECT_EQ(traced(engine::trace::kVolumeMusic("level=0")), 1u);
+    EXPECT_EQ(traced(engine::trace::kVolumeEffects("level=0")), 1u);
 
     // And on again: the pictures and volumes follow.
     harness_.tap(kMusicPoint);
@@ -145,7 +145,7 @@ TEST_F(MainScreenTest, AnyKeyStopsTheEffectsAndOnlyTheBackKeyCallsTheShell) {
     ASSERT_EQ(audio().activeEffectCount(), 1u);
     harness_.releaseKey(engine::KeyCode::Menu);
     EXPECT_EQ(audio().activeEffectCount(), 0u);
-    EXPECT_EQ(traced("effect stop by=stopAll"), 1u);
+    EXPECT_EQ(traced(engine::trace::kEffectStop("by=stopAll")), 1u);
     EXPECT_EQ(logLines("Open Web View......"), 0u);
 
     timeline_.advanceTo(kMenuReady);

@@ -25,9 +25,10 @@ TEST_F(HospitalOuterTest, TheCutSceneKeepsItsSevenSecondTimeline) {
     auto playing = [&](unsigned id) { return audio().isEffectActive(id); };
     EXPECT_EQ(
         timeline_.run({
-            at(0.5, engine::TracePattern::of("effect start", {{"file", kArrival}, {"loop", false}})),
+            at(0.5,
+               engine::TracePattern::of(engine::trace::kEffectStart, {{"file", kArrival}, {"loop", false}})),
             at(2.5, engine::trace::kEffectStart("file=Nurse_Walk_Back.mp3 loop=true")),
-            at(2.5, engine::TracePattern::of("effect stop", {{"id", siren}, {"by", "stop"}})),
+            at(2.5, engine::TracePattern::of(engine::trace::kEffectStop, {{"id", siren}, {"by", "stop"}})),
             at(2.5 + 2 * kFrame, check("the tyres have turned exactly twice",
                                        [&] {
                                            return scene->frontTyre()->getRotation() == 720 &&
@@ -38,7 +39,8 @@ TEST_F(HospitalOuterTest, TheCutSceneKeepsItsSevenSecondTimeline) {
             at(5.0 + kFrame,
                check("the footsteps have stopped",
                      [&] { return !playing(effectId("Nurse_Walk_Back.mp3")) && !playing(siren); })),
-            at(5.0, engine::TracePattern::of("effect start", {{"file", kClosing}, {"loop", false}})),
+            at(5.0,
+               engine::TracePattern::of(engine::trace::kEffectStart, {{"file", kClosing}, {"loop", false}})),
             at(5.0 + 2 * kFrame, check("the nurse walks once more, not looping",
                                        [&] {
                                            const engine::TrackEntry* walk = scene->nurse()->getCurrent(1);

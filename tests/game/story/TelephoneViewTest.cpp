@@ -75,7 +75,7 @@ TEST_F(TelephoneViewTest, TheTelephoneAnswersOnceTheBubbleGrowsAndOnlyOnce) {
         "");
     EXPECT_EQ(effectsStarted("Tap Button.mp3"), 1u);
     EXPECT_EQ(effectsStarted("Female_Phone.mp3"), 1u);
-    EXPECT_EQ(traced(engine::TracePattern::of("effect stop",
+    EXPECT_EQ(traced(engine::TracePattern::of(engine::trace::kEffectStop,
                                               {{"id", effectId("Female_Pain.mp3")}, {"by", "stop"}})),
               1u);
     EXPECT_EQ(Sttng_P1, nullptr);  // the panel went with its scene
@@ -99,10 +99,12 @@ TEST_F(TelephoneViewTest, TheBackKeyWaitsASecondAndIsIgnoredWhileAShareIsOpen) {
     EXPECT_EQ(
         timeline_.run({
             at(0.9, backKey()),
-            at(0.9, check("no listener yet", [&] { return inputOn() && traced("transition started") == 0; })),
+            at(0.9, check("no listener yet",
+                          [&] { return inputOn() && traced(engine::trace::kTransitionStarted()) == 0; })),
             at(1.2, act("a share opens", [] { isShareOpen = true; })),
             at(1.2, backKey()),
-            at(1.2, check("ignored", [&] { return inputOn() && traced("transition started") == 0; })),
+            at(1.2, check("ignored",
+                          [&] { return inputOn() && traced(engine::trace::kTransitionStarted()) == 0; })),
             at(1.3, act("the share is over", [] { isShareOpen = false; })),
             at(1.3, backKey()),
             at(1.3, engine::trace::kInputOff()),
