@@ -1,7 +1,8 @@
 // The event trace: one line per event seen from outside (scenes, transitions, the input switch,
 // touches, sounds, volumes, store writes, message boxes, skeleton clips, shell and analytics calls, and
 // the game's own milestones), stamped with frame number and game time. Each line is a kind and named
-// fields (TraceEvent.h). The harness keeps the lines in memory and queries them; the launcher writes
+// fields (TraceEvent.h); every kind is named in log/TraceKinds.h or the game's list, and described in
+// docs/trace.md. The harness keeps the lines in memory and queries them; the launcher writes
 // them with --trace FILE, one a line: "<frame> <seconds> <event>", e.g. "   31    0.5167 input on".
 // Costs nothing when off: callers test enabled() before they build an event.
 // Depends on: log/TraceEvent.

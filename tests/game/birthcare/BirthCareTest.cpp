@@ -163,8 +163,10 @@ Steps taskRows(const Row& row, Play& play, const std::function<std::set<std::str
     }
     if (row.device) {
         const std::string id = std::string("$device_") + std::to_string(row.step);
-        timed.emplace_back(0, expect("effect start id=" + id + " file=\"" + row.device + "\" loop=true"));
-        timed.emplace_back(row.deviceSeconds, at(row.deviceSeconds, "effect stop id=" + id, within));
+        timed.emplace_back(
+            0, expect(engine::trace::kEffectStart("id=" + id + " file=\"" + row.device + "\" loop=true")));
+        timed.emplace_back(row.deviceSeconds,
+                           at(row.deviceSeconds, engine::trace::kEffectStop("id=" + id), within));
     }
     std::ranges::stable_sort(timed, {}, &std::pair<double, Step>::first);
     for (auto& [t, step] : timed) rows.push_back(std::move(step));

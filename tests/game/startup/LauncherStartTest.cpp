@@ -157,7 +157,7 @@ TEST_F(LauncherRun, SigtermSigintAndSighupEndAnEndlessRunWithTheStoreFlushedAndT
         for (std::string line; std::getline(trace, line);) {
             const std::optional<engine::TraceLine> read = engine::Trace::parseFileLine(line);
             ASSERT_TRUE(read.has_value()) << line;
-            flushes += engine::TracePattern(engine::trace::kStoreFlush()).matches(*read);
+            flushes += engine::trace::kStoreFlush().matches(*read);
         }
         EXPECT_GT(flushes, 0u);
         fs::remove_all(data_);

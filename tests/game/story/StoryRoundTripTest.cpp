@@ -77,7 +77,7 @@ TEST_P(StoryRoundTripTest, LeavesForTheTitleWithEverySoundStoppedAndCanPlayAgain
     harness_.advanceFrames(1);
     for (size_t index = lineCount; index < harness_.trace().lines().size(); ++index) {
         const engine::TraceLine& line = harness_.trace().lines()[index];
-        if (engine::TracePattern(engine::trace::kEffectStart()).matches(line)) {
+        if (engine::trace::kEffectStart().matches(line)) {
             EXPECT_EQ(line["file"], "ambulance entry.mp3");
         }
     }
