@@ -219,6 +219,14 @@ protected:
         play_.waitForInput();
         return s;
     }
+    // The cord cut and the duster's hint up, the sweat still on her face.
+    Brith_care* playToTheSweat() {
+        Brith_care* s = play_.start();
+        play_.advanceTo(3.5);
+        play_.doTask(Task::Cut);
+        play_.advance(3.0);
+        return s;
+    }
 };
 
 TEST_F(AfterTasks, TheMotherTurnsSadAfterSevenSecondsAloneThenFiveAfterEveryTouch) {
@@ -301,10 +309,7 @@ TEST_F(AfterTasks, AHappyFacePendingFromTheTaskBeforeIsReplaced) {
 }
 
 TEST_F(AfterTasks, TheSweatNeedsFiftyOneRubsAndOneMoreAndKeepsItsProgressAcrossReleases) {
-    Brith_care* s = play_.start();
-    play_.advanceTo(3.5);
-    play_.doTask(Task::Cut);
-    play_.advance(3.0);
+    Brith_care* s = playToTheSweat();
     const size_t before = mark();
     play_.rub(Play::middle(s->duster_panel), 30);  // lifted half way
     EXPECT_EQ(play_.node("sweat_marker")->getOpacity(), 255 - 30 * 5);
@@ -334,10 +339,7 @@ TEST_F(AfterTasks, TheSweatNeedsFiftyOneRubsAndOneMoreAndKeepsItsProgressAcrossR
 // it and takes it down again in the same move, so a duster that rubs all the way never lets it be seen,
 // and it is not traced.
 TEST_F(AfterTasks, AHintShownAndTakenDownByTheSameMoveIsNotTraced) {
-    Brith_care* s = play_.start();
-    play_.advanceTo(3.5);
-    play_.doTask(Task::Cut);
-    play_.advance(3.0);
+    Brith_care* s = playToTheSweat();
     const size_t before = mark();
     play_.rub(Play::middle(s->duster_panel), 30, false);
     EXPECT_EQ(visibleHints(), std::set<std::string>{}) << "no hint while the duster rubs";
