@@ -18,6 +18,8 @@
 namespace birthcare_test {
 namespace {
 
+namespace trace = engine::trace;
+
 constexpr double kFrame = engine::testing::Harness::kFrame;
 
 // Opacity markers: scissors panel, duster panel, duster, sample syringe, stethoscope panel.
@@ -117,7 +119,7 @@ Step fromTaskDone(const Row& row) {
 
 // Started by the task, at any time up to now (the cursor does not move: the sounds come in any order).
 Step startedByTheTask(const std::string& file) {
-    const TracePattern pattern = TracePattern::of(engine::trace::kEffectStart, {{"file", file}});
+    const TracePattern pattern = TracePattern::of(trace::kEffectStart, {{"file", file}});
     return {"expect " + pattern.text() + " since the task began", [pattern](Timeline& timeline) {
                 return timeline.countAfterCursor(pattern) > 0 ? std::string() : std::string("not traced");
             }};
@@ -158,15 +160,14 @@ Steps taskRows(const Row& row, Play& play, const std::function<std::set<std::str
         timed.emplace_back(row.hintDelay, at(row.hintDelay, shown, within));
     }
     if (row.prompt) {
-        const TracePattern prompt = TracePattern::of(engine::trace::kEffectStart, {{"file", row.prompt}});
+        const TracePattern prompt = TracePattern::of(trace::kEffectStart, {{"file", row.prompt}});
         timed.emplace_back(row.promptDelay, at(row.promptDelay, prompt, within));
     }
     if (row.device) {
         const std::string id = std::string("$device_") + std::to_string(row.step);
         timed.emplace_back(
-            0, expect(engine::trace::kEffectStart("id=" + id + " file=\"" + row.device + "\" loop=true")));
-        timed.emplace_back(row.deviceSeconds,
-                           at(row.deviceSeconds, engine::trace::kEffectStop("id=" + id), within));
+            0, expect(trace::kEffectStart("id=" + id + " file=\"" + row.device + "\" loop=true")));
+        timed.emplace_back(row.deviceSeconds, at(row.deviceSeconds, trace::kEffectStop("id=" + id), within));
     }
     std::ranges::stable_sort(timed, {}, &std::pair<double, Step>::first);
     for (auto& [t, step] : timed) rows.push_back(std::move(step));

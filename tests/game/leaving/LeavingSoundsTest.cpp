@@ -32,6 +32,8 @@
 namespace leaving_test {
 namespace {
 
+namespace trace = engine::trace;
+
 using birthcare_test::Play;
 using birthcare_test::Task;
 using engine::Vec2;
@@ -102,7 +104,7 @@ std::vector<SoundAt> ownSounds(const std::function<engine::Scene*()>& make) {
     std::vector<SoundAt> sounds;
     const auto& lines = play.harness.trace().lines();
     for (size_t i = from; i < lines.size(); ++i) {
-        if (lines[i].kind() == engine::trace::kEffectStart)
+        if (lines[i].kind() == trace::kEffectStart)
             sounds.push_back({std::string(lines[i]["file"]), lines[i].time - start});
     }
     return sounds;
@@ -167,11 +169,11 @@ protected:
         for (size_t i = before; i < lines.size(); ++i) {
             if (lines[i].frame < leftFrame) continue;
             if (from == lines.size()) from = i;
-            if (lines[i].kind() == engine::trace::kEffectStop && lines[i]["by"] == "stopAll") from = i + 1;
+            if (lines[i].kind() == trace::kEffectStop && lines[i]["by"] == "stopAll") from = i + 1;
         }
         play.harness.advance(kAfterLeaving);
         // Left by this way out, not by the scene's own way on that happened to come first.
-        const engine::TracePattern transition = engine::trace::kTransitionStarted(
+        const engine::TracePattern transition = trace::kTransitionStarted(
             std::string("scene=") + (way == Way::EnterTap ? "Brith_care" : "Main_Screen"));
         const size_t started = play.harness.trace().find(transition, before);
         if (started == engine::Trace::npos) return;
@@ -179,7 +181,7 @@ protected:
         const double nextStart = lines[started].time;
         for (size_t i = from; i < lines.size(); ++i) {
             const engine::TraceLine& line = lines[i];
-            if (line.kind() != engine::trace::kEffectStart) continue;
+            if (line.kind() != trace::kEffectStart) continue;
             const std::string file(line["file"]);
             if (way == Way::EnterTap && line.frame == leftFrame && file == "Tap Button.mp3") continue;
             const bool own =

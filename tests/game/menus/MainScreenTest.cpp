@@ -13,6 +13,8 @@
 namespace menus_test {
 namespace {
 
+namespace trace = engine::trace;
+
 constexpr double kFrame = engine::testing::Harness::kFrame;
 
 using MainScreenTest = MenusTest;
@@ -26,11 +28,11 @@ TEST_F(MainScreenTest, TheIntroSoundsAndTheTitleComeOnTheirTimeline) {
                   at(0.5, R"(music start file="MAIN SCREEN.mp3" loop=true)"),
                   at(0.5, R"(effect start id=$siren file="ambulance entry.mp3" loop=true)"),
                   at(2.5, R"(effect start id=$steps file="Nurse_Walk_Back.mp3" loop=true)"),
-                  at(2.5, engine::trace::kEffectStop("id=$siren by=stop")),
+                  at(2.5, trace::kEffectStop("id=$siren by=stop")),
                   advanceTo(6.2 - kFrame),
                   check("no title and no buttons yet",
                         [&] { return !screen->titleSprite() && !screen->buttonsActive(); }),
-                  at(6.2, engine::trace::kEffectStop("id=$steps by=stop")),
+                  at(6.2, trace::kEffectStop("id=$steps by=stop")),
                   advanceTo(6.2 + 2 * kFrame),  // the title is built on the frame after the characters stop
                   check("the title and its buttons",
                         [&] { return screen->titleSprite() && screen->buttonsActive(); }),
@@ -125,8 +127,8 @@ TEST_F(MainScreenTest, SwitchesTurnedOffSurviveAReturnToTheMainScreen) {
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(shows(back->musicButton(), "Main_sound-off.png"));
     EXPECT_TRUE(shows(back->effectsButton(), "Main_micof.png"));
-    EXPECT_EQ(traced(engine::trace::kVolumeMusic("level=0")), 1u);
-    EXPECT_EQ(traced(engine::trace::kVolumeEffects("level=0")), 1u);
+    EXPECT_EQ(traced(trace::kVolumeMusic("level=0")), 1u);
+    EXPECT_EQ(traced(trace::kVolumeEffects("level=0")), 1u);
 
     // And on again: the pictures and volumes follow.
     harness_.tap(kMusicPoint);
@@ -145,7 +147,7 @@ TEST_F(MainScreenTest, AnyKeyStopsTheEffectsAndOnlyTheBackKeyCallsTheShell) {
     ASSERT_EQ(audio().activeEffectCount(), 1u);
     harness_.releaseKey(engine::KeyCode::Menu);
     EXPECT_EQ(audio().activeEffectCount(), 0u);
-    EXPECT_EQ(traced(engine::trace::kEffectStop("by=stopAll")), 1u);
+    EXPECT_EQ(traced(trace::kEffectStop("by=stopAll")), 1u);
     EXPECT_EQ(logLines("Open Web View......"), 0u);
 
     timeline_.advanceTo(kMenuReady);

@@ -7,6 +7,8 @@
 namespace story_test {
 namespace {
 
+namespace trace = engine::trace;
+
 using namespace engine::testing::steps;
 
 enum class Scene { Telephone, Hospital };
@@ -77,7 +79,7 @@ TEST_P(StoryRoundTripTest, LeavesForTheTitleWithEverySoundStoppedAndCanPlayAgain
     harness_.advanceFrames(1);
     for (size_t index = lineCount; index < harness_.trace().lines().size(); ++index) {
         const engine::TraceLine& line = harness_.trace().lines()[index];
-        if (engine::trace::kEffectStart().matches(line)) {
+        if (trace::kEffectStart().matches(line)) {
             EXPECT_EQ(line["file"], "ambulance entry.mp3");
         }
     }
@@ -117,17 +119,15 @@ TEST_F(StoryFromTheTitle, PlayLeadsThroughTheCallAndTheHospitalIntoTheDeliveryRo
     startMainScreen();
     timeline_.advanceTo(menus_test::kMenuReady);
     ASSERT_NE(playFromTitle(), nullptr);
-    EXPECT_EQ(timeline_.run({
-                  at(3.5, engine::trace::kEffectStart("file=Female_Pain.mp3 loop=true")),
-                  at(kBubbleGrows + 0.5, tap(kTelephonePoint)),
-                  at(kBubbleGrows + 0.5 + 0.1 + 3.0,
-                     engine::trace::kTransitionStarted("scene=ivra_hospital_outer")),
-                  at(kBubbleGrows + 0.6 + 3.0 + 7.0,
-                     engine::trace::kTransitionStarted("scene=Phase3_OperationRoomView")),
-                  at(kBubbleGrows + 0.6 + 3.0 + 8.0,
-                     engine::trace::kSceneReplaced("scene=Phase3_OperationRoomView")),
-              }),
-              "");
+    EXPECT_EQ(
+        timeline_.run({
+            at(3.5, trace::kEffectStart("file=Female_Pain.mp3 loop=true")),
+            at(kBubbleGrows + 0.5, tap(kTelephonePoint)),
+            at(kBubbleGrows + 0.5 + 0.1 + 3.0, trace::kTransitionStarted("scene=ivra_hospital_outer")),
+            at(kBubbleGrows + 0.6 + 3.0 + 7.0, trace::kTransitionStarted("scene=Phase3_OperationRoomView")),
+            at(kBubbleGrows + 0.6 + 3.0 + 8.0, trace::kSceneReplaced("scene=Phase3_OperationRoomView")),
+        }),
+        "");
     EXPECT_TRUE(inputOn());
 }
 
