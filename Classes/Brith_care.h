@@ -182,6 +182,8 @@ private:
     void startDeviceSound(const char* file, float seconds);
     // A hint becomes visible (traced once per showing).
     void showHint(HintAnimation* hint);
+    // The line that says the hint came into sight.
+    void traceHintShown(HintAnimation* hint);
     // The hint is shown after `seconds`; with stopFirst its pending reveal is dropped first.
     void revealHint(HintAnimation* hint, float seconds, bool stopFirst = false);
     // The four baby clips of the feeding, one after the other: their lengths and their sum.

@@ -8,6 +8,7 @@
 
 #include "Brith_care.h"
 #include "Brith_care_Shared.h"
+#include "GameTraceKinds.h"
 #include "HintAnimation.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
@@ -103,7 +104,11 @@ void Brith_care::startDeviceSound(const char* file, float seconds) {
 void Brith_care::showHint(HintAnimation* hint) {
     if (hint->isVisible()) return;
     hint->setVisible(true);
-    engine::context().trace().game("hint shown", {{"hint", hint->getName()}});
+    traceHintShown(hint);
+}
+
+void Brith_care::traceHintShown(HintAnimation* hint) {
+    engine::context().trace().record(game_trace::kHintShown, {{"hint", hint->getName()}});
 }
 
 void Brith_care::revealHint(HintAnimation* hint, float seconds, bool stopFirst) {

@@ -6,6 +6,7 @@
 
 #include "Brith_care_Shared.h"
 #include "Brith_care_Tasks.h"
+#include "GameTraceKinds.h"
 #include "HintAnimation.h"
 #include "SettingPanel.h"
 #include "engine/log/Log.h"
@@ -86,8 +87,17 @@ void Brith_care::drag(const CareTask& task) {
     held->setPosition(touch_pos + at(drag.offset));
     if (drag.onMove) (this->*drag.onMove)();
     (this->*task.leadHint)->setVisible(false);
-    if (drag.targetHint) showHint(this->*drag.targetHint);
-    if (dragHits(task, held)) (this->*task.done)();
+    HintAnimation* target = drag.targetHint ? this->*drag.targetHint : nullptr;
+    if (!dragHits(task, held)) {
+        if (target) showHint(target);
+        return;
+    }
+    // The target's hint is up while the step runs, as on any move, but a hint that the step takes down
+    // again in the same move was never seen: it is traced only when it stays.
+    const bool targetWasVisible = !target || target->isVisible();
+    if (target) target->setVisible(true);
+    (this->*task.done)();
+    if (!targetWasVisible && target->isVisible()) traceHintShown(target);
 }
 
 bool Brith_care::dragHits(const CareTask& task, engine::Node* held) const {
@@ -139,5 +149,5 @@ void Brith_care::finishTask(Task task) {
     }
     step = outcome.stepAfter;
     tool = kNoTool;
-    engine::context().trace().game("task done", {{"task", care.name}, {"step", step}});
+    engine::context().trace().record(game_trace::kTaskDone, {{"task", care.name}, {"step", step}});
 }

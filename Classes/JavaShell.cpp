@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "GameTraceKinds.h"
 #include "engine/context/Context.h"
 #include "engine/log/Log.h"
 
@@ -17,7 +18,7 @@ void TraceShellCall(std::string_view operation, std::initializer_list<engine::Tr
                     const char* className, const char* method) {
     engine::Trace* trace = engine::Context::listeningTrace();
     if (!trace) return;
-    engine::TraceEvent event = engine::TraceEvent("shell call").add("op", operation).add(arguments);
+    engine::TraceEvent event = engine::TraceEvent(game_trace::kShellCall).add("op", operation).add(arguments);
     if (className && method) {
         const std::string_view path(className);
         const std::string_view shortName = path.substr(path.find_last_of('/') + 1);
@@ -28,7 +29,7 @@ void TraceShellCall(std::string_view operation, std::initializer_list<engine::Tr
 
 void TraceShellCallback(std::string_view callback, std::initializer_list<engine::TraceArg> arguments) {
     if (engine::Trace* trace = engine::Context::listeningTrace())
-        trace->record(engine::TraceEvent("shell callback").add("op", callback).add(arguments));
+        trace->record(engine::TraceEvent(game_trace::kShellCallback).add("op", callback).add(arguments));
 }
 
 void JavaShell::setJavaVM(JavaVM* vm) {

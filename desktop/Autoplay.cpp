@@ -6,11 +6,13 @@
 #include <cmath>
 #include <limits>
 
+#include "GameTraceKinds.h"
 #include "HintAnimation.h"
 #include "engine/context/Context.h"
 #include "engine/director/SceneManager.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/log/Log.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/Menu.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"
@@ -132,19 +134,20 @@ void Autoplay::readTrace() {
     if (traceCursor_ > lines.size()) traceCursor_ = 0;  // someone cleared it
     for (; traceCursor_ < lines.size(); ++traceCursor_) {
         const engine::TraceLine& line = lines[traceCursor_];
-        if (line.kind() == "scene replaced") {
+        if (line.kind() == engine::trace::kSceneReplaced) {
             framesWithoutProgress_ = 0;
             scene_ = std::string(line["scene"]);
             tapped_.clear();
             forgetMisses();
             resetGesture();
             wait(pace_.look);
-        } else if (line.kind() == "game task done") {
+        } else if (line.kind() == game_trace::kTaskDone) {
             framesWithoutProgress_ = 0;
             ++tasksDone_;
             forgetMisses();
             if (line.integer("step") == kLastStep) lastStepDone_ = true;
-        } else if (line.kind() == "effect start" && line["file"] == kSleepMusic && line["loop"] == "true") {
+        } else if (line.kind() == engine::trace::kEffectStart && line["file"] == kSleepMusic &&
+                   line["loop"] == "true") {
             sleepMusic_ = true;
         }
     }

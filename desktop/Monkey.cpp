@@ -9,6 +9,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/log/TraceKinds.h"
 
 namespace marevelle::desktop {
 
@@ -52,7 +53,7 @@ MonkeyRun::MonkeyRun(engine::Context& context, Sink sink, uint64_t events, uint6
 void MonkeyRun::readTrace() {
     const auto& lines = context_.trace().lines();
     for (; traceCursor_ < lines.size(); ++traceCursor_) {
-        if (lines[traceCursor_].kind() == "scene replaced")
+        if (lines[traceCursor_].kind() == engine::trace::kSceneReplaced)
             scene_ = std::string(lines[traceCursor_]["scene"]);
     }
 }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "GameTraceKinds.h"
 #include "MarevelleMain.h"
 #include "ShellCallbacks.h"
 #include "engine/context/Context.h"
@@ -75,7 +76,7 @@ engine::InputEvent eventOf(engine::InputKind kind) {
 }
 
 // The lifecycle in the trace, so that a run shows where the activity paused it.
-void traceLifecycle(const char* kind, std::optional<bool> stored = std::nullopt) {
+void traceLifecycle(const game_trace::Kind& kind, std::optional<bool> stored = std::nullopt) {
     engine::Trace& trace = game().context->trace();
     if (!trace.enabled()) return;
     engine::TraceEvent event(kind);
@@ -206,7 +207,7 @@ bool pause() {
     engine::KeyValueStore& store = current.context->store();
     if (store.hasUnflushedChanges()) store.flush();
     const bool stored = !store.hasUnflushedChanges();
-    traceLifecycle("phone pause", stored);
+    traceLifecycle(game_trace::kPhonePause, stored);
     return stored;
 }
 
@@ -215,7 +216,7 @@ void resume() {
         Game& current = game();
         if (!current.paused) return;
         current.paused = false;
-        traceLifecycle("phone resume");
+        traceLifecycle(game_trace::kPhoneResume);
         deliver(eventOf(engine::InputKind::Foreground));
     });
 }

@@ -10,6 +10,7 @@
 
 #include "GameBench.h"
 #include "engine/director/SceneManager.h"
+#include "engine/log/TraceKinds.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void BM_PlaythroughFrames(benchmark::State& state) {
             frames.add(game->step().engineMs);
         }
         state.PauseTiming();
-        scenes = game->harness().trace().count("scene replaced");
+        scenes = game->harness().trace().count(engine::trace::kSceneReplaced());
         game.reset();
         state.ResumeTiming();
     }

@@ -11,6 +11,7 @@
 #include "engine/context/Context.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
+#include "engine/log/TraceKinds.h"
 
 namespace engine {
 
@@ -32,16 +33,16 @@ unsigned takeEffectId() {
 }
 
 template <class MakeEvent>
-void trace(MakeEvent makeEvent) {
+void traceAudio(MakeEvent makeEvent) {
     if (Trace* trace = Context::listeningTrace()) trace->record(makeEvent());
 }
 
 TraceEvent effectStop(unsigned id, const char* by) {
-    return TraceEvent("effect stop").add("id", id).add("by", by);
+    return TraceEvent(trace::kEffectStop).add("id", id).add("by", by);
 }
 
 TraceEvent musicStop(const std::string& file, const char* by) {
-    return TraceEvent("music stop").add("file", file).add("by", by);
+    return TraceEvent(trace::kMusicStop).add("file", file).add("by", by);
 }
 
 float clampVolume(float volume) {
@@ -149,9 +150,9 @@ bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         voices_.push_back(std::move(voice));
     }
     feedMusic(kMusicSliceFrames, kMusicSliceFrames);
-    if (replaced) trace([&] { return musicStop(musicFile_, "replace"); });
+    if (replaced) traceAudio([&] { return musicStop(musicFile_, "replace"); });
     musicFile_ = file;
-    trace([&] { return TraceEvent("music start").add("file", file).add("loop", loop); });
+    traceAudio([&] { return TraceEvent(trace::kMusicStart).add("file", file).add("loop", loop); });
     return true;
 }
 
@@ -164,7 +165,7 @@ void AudioEngine::stopBackgroundMusic() {
         std::lock_guard lock(mutex_);
         removed = std::erase_if(voices_, [](const Voice& v) { return v.music; });
     }
-    if (removed > 0) trace([&] { return musicStop(musicFile_, "stop"); });
+    if (removed > 0) traceAudio([&] { return musicStop(musicFile_, "stop"); });
 }
 
 void AudioEngine::pauseBackgroundMusic() {
@@ -176,7 +177,7 @@ void AudioEngine::pauseBackgroundMusic() {
             if (voice.music && !voice.paused) paused = voice.paused = true;
         }
     }
-    if (paused) trace([] { return TraceEvent("music pause"); });
+    if (paused) traceAudio([] { return TraceEvent(trace::kMusicPause); });
 }
 
 void AudioEngine::resumeBackgroundMusic() {
@@ -191,7 +192,7 @@ void AudioEngine::resumeBackgroundMusic() {
             }
         }
     }
-    if (resumed) trace([] { return TraceEvent("music resume"); });
+    if (resumed) traceAudio([] { return TraceEvent(trace::kMusicResume); });
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
@@ -206,7 +207,7 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
         std::lock_guard lock(mutex_);
         levels_.music = level;
     }
-    trace([&] { return TraceEvent("volume music").add("level", level); });
+    traceAudio([&] { return TraceEvent(trace::kVolumeMusic).add("level", level); });
 }
 
 float AudioEngine::getBackgroundMusicVolume() const {
@@ -232,7 +233,8 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
         std::lock_guard lock(mutex_);
         voices_.push_back(std::move(voice));
     }
-    trace([&] { return TraceEvent("effect start").add("id", id).add("file", file).add("loop", loop); });
+    traceAudio(
+        [&] { return TraceEvent(trace::kEffectStart).add("id", id).add("file", file).add("loop", loop); });
     return id;
 }
 
@@ -244,7 +246,7 @@ void AudioEngine::stopEffect(unsigned id) {
         std::lock_guard lock(mutex_);
         removed = std::erase_if(voices_, [id](const Voice& v) { return !v.music && v.id == id; });
     }
-    if (removed > 0) trace([&] { return effectStop(id, "stop"); });
+    if (removed > 0) traceAudio([&] { return effectStop(id, "stop"); });
 }
 
 void AudioEngine::stopAllEffects() {
@@ -257,7 +259,7 @@ void AudioEngine::stopAllEffects() {
         }
         std::erase_if(voices_, [](const Voice& v) { return !v.music; });
     }
-    for (unsigned id : stopped) trace([&] { return effectStop(id, "stopAll"); });
+    for (unsigned id : stopped) traceAudio([&] { return effectStop(id, "stopAll"); });
 }
 
 void AudioEngine::pauseAllEffects() {
@@ -268,7 +270,7 @@ void AudioEngine::pauseAllEffects() {
             if (!voice.music) voice.paused = true;
         }
     }
-    trace([] { return TraceEvent("effects pause"); });
+    traceAudio([] { return TraceEvent(trace::kEffectsPause); });
 }
 
 void AudioEngine::resumeAllEffects() {
@@ -279,7 +281,7 @@ void AudioEngine::resumeAllEffects() {
             if (!voice.music) voice.paused = false;
         }
     }
-    trace([] { return TraceEvent("effects resume"); });
+    traceAudio([] { return TraceEvent(trace::kEffectsResume); });
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
@@ -288,7 +290,7 @@ void AudioEngine::setEffectsVolume(float volume) {
         std::lock_guard lock(mutex_);
         levels_.effects = level;
     }
-    trace([&] { return TraceEvent("volume effects").add("level", level); });
+    traceAudio([&] { return TraceEvent(trace::kVolumeEffects).add("level", level); });
 }
 
 float AudioEngine::getEffectsVolume() const {
@@ -396,9 +398,9 @@ void AudioEngine::takeMixEvents() {
 void AudioEngine::traceEnded(const std::vector<Ended>& ended) {
     for (const Ended& end : ended) {
         if (end.music) {
-            trace([&] { return musicStop(musicFile_, "end"); });
+            traceAudio([&] { return musicStop(musicFile_, "end"); });
         } else {
-            trace([&] { return effectStop(end.id, "end"); });
+            traceAudio([&] { return effectStop(end.id, "end"); });
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/context/Context.h"
 #include "engine/director/Transition.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/platform/RenderBackend.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
@@ -104,12 +105,12 @@ void SceneManager::setNextScene() {
     Trace& trace = context().trace();
     if (trace.enabled()) {
         if (const auto* transition = dynamic_cast<TransitionScene*>(incoming)) {
-            trace.record(TraceEvent("transition started")
+            trace.record(TraceEvent(trace::kTransitionStarted)
                              .add("scene", sceneLabel(*transition->getInScene()))
                              .add("type", traceClassName(typeid(*transition)))
                              .add("seconds", transition->getDuration()));
         } else {
-            trace.record(TraceEvent("scene replaced").add("scene", sceneLabel(*incoming)));
+            trace.record(TraceEvent(trace::kSceneReplaced).add("scene", sceneLabel(*incoming)));
         }
     }
     Scene* old = running_;

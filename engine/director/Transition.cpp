@@ -9,6 +9,7 @@
 #include "engine/director/SceneManager.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/log/Log.h"
+#include "engine/log/TraceKinds.h"
 
 namespace engine {
 
@@ -50,7 +51,7 @@ void TransitionScene::finish() {
     finished_ = true;
     hideOutShowIn();
     Trace& trace = context().trace();
-    if (trace.enabled()) trace.record(TraceEvent("transition finished"));
+    if (trace.enabled()) trace.record(TraceEvent(trace::kTransitionFinished));
     context().sceneManager().replaceScene(in_);
 }
 

@@ -5,14 +5,14 @@
 //
 //     Timeline timeline(harness);                     // scene time 0 is now
 //     EXPECT_EQ(timeline.run({
-//         at(0.5, R"(music start file="MAIN SCREEN.mp3" loop=true)"),
-//         at(0.5, "effect start id=$siren file=\"ambulance entry.mp3\""),
-//         at(2.5, "effect stop id=$siren by=stop"),     // the same id as the start above
-//         noneBefore(6.2, "effect start file=Marevelle.mp3"),
+//         at(0.5, trace::kMusicStart(R"(file="MAIN SCREEN.mp3" loop=true)")),
+//         at(0.5, trace::kEffectStart(R"(id=$siren file="ambulance entry.mp3")")),
+//         at(2.5, trace::kEffectStop("id=$siren by=stop")),     // the same id as the start above
+//         noneBefore(6.2, trace::kEffectStart("file=Marevelle.mp3")),
 //         include("reach the title", reachTitle()),
 //         at(9.0, tap({396, 480})),
-//         expect("input off"),
-//         waitFor("scene replaced scene=Phase1_TelephoneView", 2.0),
+//         expect(trace::kInputOff()),
+//         waitFor(trace::kSceneReplaced("scene=Phase1_TelephoneView"), 2.0),
 //     }), "");
 //
 // Rules, kept by every row:

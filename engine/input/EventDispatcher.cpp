@@ -5,6 +5,7 @@
 
 #include "engine/context/Context.h"
 #include "engine/log/Log.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneHost.h"
 
@@ -95,7 +96,7 @@ void EventDispatcher::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     Trace& trace = context().trace();
-    if (trace.enabled()) trace.record(TraceEvent(enabled ? "input on" : "input off"));
+    if (trace.enabled()) trace.record(TraceEvent(enabled ? trace::kInputOn : trace::kInputOff));
 }
 
 const EventDispatcher::DrawRanks& EventDispatcher::drawRanks() {
@@ -207,10 +208,10 @@ void EventDispatcher::dispatchTouch(Phase phase) {
         if (listener->swallow_) break;
     }
     if (trace.enabled()) {
-        static constexpr const char* kPhases[] = {"touch began", "touch moved", "touch ended",
-                                                  "touch cancelled"};
+        static constexpr const trace::Kind* kPhases[] = {&trace::kTouchBegan, &trace::kTouchMoved,
+                                                         &trace::kTouchEnded, &trace::kTouchCancelled};
         const Vec2 at = touch_.getLocation();
-        trace.record(TraceEvent(kPhases[static_cast<int>(phase)])
+        trace.record(TraceEvent(*kPhases[static_cast<int>(phase)])
                          .add("x", at.x)
                          .add("y", at.y)
                          .add("by", phase == Phase::Began ? holders() : heldBy));

@@ -34,6 +34,10 @@ void Trace::record(const TraceEvent& event) {
     if (capture_) lines_.push_back(std::move(line));
 }
 
+void Trace::record(std::string_view kind, std::initializer_list<TraceArg> fields) {
+    if (enabled()) record(TraceEvent(kind).add(fields));
+}
+
 void Trace::game(std::string_view event, std::initializer_list<TraceArg> fields) {
     if (!enabled()) return;
     std::string kind = "game";

@@ -1,7 +1,8 @@
 // The event trace: one line per event seen from outside (scenes, transitions, the input switch,
 // touches, sounds, volumes, store writes, message boxes, skeleton clips, shell and analytics calls, and
 // the game's own milestones), stamped with frame number and game time. Each line is a kind and named
-// fields (TraceEvent.h). The harness keeps the lines in memory and queries them; the launcher writes
+// fields (TraceEvent.h); every kind is named in log/TraceKinds.h or the game's list, and described in
+// docs/trace.md. The harness keeps the lines in memory and queries them; the launcher writes
 // them with --trace FILE, one a line: "<frame> <seconds> <event>", e.g. "   31    0.5167 input on".
 // Costs nothing when off: callers test enabled() before they build an event.
 // Depends on: log/TraceEvent.
@@ -42,6 +43,9 @@ public:
     bool fileWriteFailed() const { return fileWriteFailed_; }
     // Records one event at the current frame and time of the scene manager.
     void record(const TraceEvent& event);
+    // Records an event of the kind with these fields; does nothing when no one listens, e.g.
+    // record(trace::kSceneReplaced, {{"scene", "Main_Screen"}}).
+    void record(std::string_view kind, std::initializer_list<TraceArg> fields);
     // The game's own events: "game <event> key=value ...", e.g. game("step", {{"n", 3}}) records
     // "game step n=3"; an empty event gives "game" and the fields. Does nothing when no one listens.
     void game(std::string_view event, std::initializer_list<TraceArg> fields = {});

@@ -7,6 +7,7 @@
 
 #include "engine/context/Context.h"
 #include "engine/log/Log.h"
+#include "engine/log/TraceKinds.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ void showMessageBox(std::string_view title, std::string_view text) {
     const std::string bodyText(text);
     log("message box: %s: %s", titleText.c_str(), bodyText.c_str());
     if (Trace* trace = Context::listeningTrace()) {
-        trace->record(TraceEvent("message box").add("title", titleText).add("text", bodyText));
+        trace->record(TraceEvent(trace::kMessageBox).add("title", titleText).add("text", bodyText));
     }
     if (SDL_Window* window = openWindow()) {
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, titleText.c_str(), bodyText.c_str(),

@@ -3,6 +3,7 @@
 
 #include "engine/context/Context.h"
 #include "engine/log/Log.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/skeleton/SkeletonLoader.h"
 
 namespace engine {
@@ -29,8 +30,8 @@ const std::vector<std::unique_ptr<Animation>> kNoAnimations;
 // picture's checkerboard, centred on the skeleton's origin.
 const Rect kPlaceholderBox{-32, -32, 64, 64};
 
-TraceEvent clipEvent(const char* kind, const std::string& node, int track, const std::string& clip, bool loop,
-                     const TrackEntry* entry) {
+TraceEvent clipEvent(std::string_view kind, const std::string& node, int track, const std::string& clip,
+                     bool loop, const TrackEntry* entry) {
     TraceEvent event =
         TraceEvent(kind).add("node", node).add("track", track).add("clip", clip).add("loop", loop);
     if (!entry) event.add("found", false);
@@ -78,7 +79,7 @@ TrackEntry* SkeletonNode::setAnimation(int track, const std::string& name, bool 
     }
     TrackEntry* entry = state_ ? state_->setAnimation(track, name, loop) : nullptr;
     if (Trace* trace = Context::listeningTrace())
-        trace->record(clipEvent("skeleton set", traceLabel(), track, name, loop, entry));
+        trace->record(clipEvent(trace::kSkeletonSet, traceLabel(), track, name, loop, entry));
     return entry;
 }
 
@@ -89,20 +90,20 @@ TrackEntry* SkeletonNode::addAnimation(int track, const std::string& name, bool 
     TrackEntry* entry = state_ ? state_->addAnimation(track, name, loop, delay) : nullptr;
     if (Trace* trace = Context::listeningTrace())
         trace->record(
-            clipEvent("skeleton queue", traceLabel(), track, name, loop, entry).add("delay", delay));
+            clipEvent(trace::kSkeletonQueue, traceLabel(), track, name, loop, entry).add("delay", delay));
     return entry;
 }
 
 void SkeletonNode::clearTracks() {
     if (state_) state_->clearTracks();
     if (Trace* trace = Context::listeningTrace())
-        trace->record(TraceEvent("skeleton clear").add("node", traceLabel()));
+        trace->record(TraceEvent(trace::kSkeletonClear).add("node", traceLabel()));
 }
 
 void SkeletonNode::clearTrack(int track) {
     if (state_) state_->clearTrack(track);
     if (Trace* trace = Context::listeningTrace())
-        trace->record(TraceEvent("skeleton clear").add("node", traceLabel()).add("track", track));
+        trace->record(TraceEvent(trace::kSkeletonClear).add("node", traceLabel()).add("track", track));
 }
 
 TrackEntry* SkeletonNode::getCurrent(int track) const {

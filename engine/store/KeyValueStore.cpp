@@ -8,6 +8,7 @@
 
 #include "engine/context/Context.h"
 #include "engine/log/Log.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/store/StoreFile.h"
 
 namespace engine {
@@ -16,14 +17,14 @@ namespace {
 
 // "store set key=... <type>=<value>", the type named as the getter names it.
 TraceEvent describeSet(std::string_view key, const StoreValue& value) {
-    TraceEvent event = TraceEvent("store set").add("key", key);
+    TraceEvent event = TraceEvent(trace::kStoreSet).add("key", key);
     if (const bool* flag = std::get_if<bool>(&value)) return event.add("bool", *flag);
     if (const int* integer = std::get_if<int>(&value)) return event.add("integer", *integer);
     if (const float* real = std::get_if<float>(&value)) return event.add("real", *real);
     return event.add("string", std::get<std::string>(value));
 }
 
-void trace(const char* kind) {
+void traceStore(std::string_view kind) {
     if (Trace* trace = Context::listeningTrace()) trace->record(TraceEvent(kind));
 }
 
@@ -175,12 +176,12 @@ void KeyValueStore::setStringForKey(std::string_view key, std::string_view value
 
 bool KeyValueStore::flush() {
     if (!persistent_) {
-        trace("store flush failed");
+        traceStore(trace::kStoreFlushFailed);
         return false;
     }
     // The file already holds every value: it is as durable as a new copy would be.
     if (!dirty_) {
-        trace("store flush");
+        traceStore(trace::kStoreFlush);
         return true;
     }
     std::string error;
@@ -190,12 +191,12 @@ bool KeyValueStore::flush() {
                      error.c_str());
             writeFailureLogged_ = true;
         }
-        trace("store flush failed");
+        traceStore(trace::kStoreFlushFailed);
         return false;
     }
     writeFailureLogged_ = false;
     dirty_ = false;
-    trace("store flush");
+    traceStore(trace::kStoreFlush);
     return true;
 }
 

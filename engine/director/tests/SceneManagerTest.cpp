@@ -8,6 +8,7 @@
 #include "engine/director/Transition.h"
 #include "engine/harness/Harness.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
@@ -72,7 +73,7 @@ TEST(SceneManager, ADirectReplaceTakesOverAtTheStartOfTheNextFrame) {
     harness.advanceFrames(1);
     EXPECT_EQ(harness.engine().sceneManager().getRunningScene(), next);
     EXPECT_EQ(journal, "a:enter a:entered a:leaving a:exit a:cleanup b:enter b:entered ");
-    EXPECT_EQ(harness.trace().count("scene replaced"), 2u);
+    EXPECT_EQ(harness.trace().count(engine::trace::kSceneReplaced()), 2u);
 }
 
 TEST(SceneManager, ATransitionEntersTheNewSceneAtItsStartAndHandsOverAtItsEnd) {
@@ -95,8 +96,8 @@ TEST(SceneManager, ATransitionEntersTheNewSceneAtItsStartAndHandsOverAtItsEnd) {
     EXPECT_EQ(harness.engine().sceneManager().getRunningScene(), next);
     EXPECT_EQ(journal, "a:leaving b:enter b:tick@31 a:exit b:entered a:cleanup ");
     EXPECT_TRUE(harness.engine().events().isEnabled());
-    EXPECT_EQ(harness.trace().count("transition started"), 1u);
-    EXPECT_EQ(harness.trace().count("transition finished"), 1u);
+    EXPECT_EQ(harness.trace().count(engine::trace::kTransitionStarted()), 1u);
+    EXPECT_EQ(harness.trace().count(engine::trace::kTransitionFinished()), 1u);
 }
 
 TEST(SceneManager, ATransitionCutShortByAnotherReplaceLeavesNothingRunning) {

@@ -1,9 +1,11 @@
-// The trace line format read and written, patterns over it, and the trace's queries and file lines.
+// The trace line format read and written, patterns over it, the trace's queries and file lines, and the
+// named kinds as writers and readers use them.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/log/Trace.h"
+#include "engine/log/TraceKinds.h"
 
 namespace {
 
@@ -166,6 +168,48 @@ TEST_F(TraceTest, GameEventsAreRecordedOnlyWhenSomeoneListens) {
     trace_.game("", {{"step", 4}});
     EXPECT_EQ(trace_.texts("game"),
               (std::vector<std::string>{"game hint shown target=scissors after=2.5", "game step=4"}));
+}
+
+TEST_F(TraceTest, ANamedKindWritesItsLinesAndMatchesThem) {
+    namespace trace = engine::trace;
+    trace_.setCapture(false);
+    trace_.record(trace::kSceneReplaced, {{"scene", "Hidden"}});  // no one listens: nothing is built
+    trace_.setCapture(true);
+    trace_.record(trace::kSceneReplaced, {{"scene", "Main_Screen"}});
+    trace_.record(TraceEvent(trace::kEffectStart).add({{"id", 4}, {"file", "a b.mp3"}, {"loop", false}}));
+    std::vector<std::string> texts;
+    for (const TraceLine& line : trace_.lines()) texts.push_back(line.text());
+    EXPECT_EQ(texts, (std::vector<std::string>{R"(scene replaced scene=Main_Screen)",
+                                               R"(effect start id=4 file="a b.mp3" loop=false)"}));
+    EXPECT_TRUE(trace_.lines()[0].kind() == trace::kSceneReplaced);
+    EXPECT_FALSE(trace_.lines()[1].kind() == trace::kEffectStop);
+    EXPECT_EQ(trace_.count(trace::kSceneReplaced()), 1u);
+    EXPECT_EQ(trace_.count(trace::kSceneReplaced("scene=Main_Screen")), 1u);
+    EXPECT_EQ(trace_.count(trace::kSceneReplaced("scene=Brith_care")), 0u);
+    EXPECT_EQ(trace_.count(trace::kEffectStart(R"(file="a b.mp3" id=*)")), 1u);
+    EXPECT_FALSE(trace::kEffectStart("file=\"open").valid());
+}
+
+TEST(TraceKinds, FieldsAndKindsAreLookedUpByName) {
+    namespace trace = engine::trace;
+    struct Case {
+        const trace::Kind& kind;
+        const char* key;
+        bool has;
+    };
+    static constexpr trace::Kind kOpen{"shell call", "op ... java"};
+    const Case cases[] = {
+        {trace::kEffectStart, "file", true}, {trace::kEffectStart, "fil", false},
+        {trace::kStoreSet, "key", true},     {trace::kStoreSet, "real", true},
+        {trace::kStoreSet, "string", true},  {trace::kStoreSet, "text", false},
+        {trace::kInputOn, "by", false},      {kOpen, "anything", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(trace::hasField(c.kind, c.key), c.has) << c.kind.name << " " << c.key;
+    const trace::Kind* flush = trace::findKind(trace::kEngineKinds, "store flush");
+    ASSERT_NE(flush, nullptr);
+    EXPECT_TRUE(*flush == trace::kStoreFlush);
+    EXPECT_EQ(trace::findKind(trace::kEngineKinds, "store"), nullptr) << "a whole kind, not its first words";
 }
 
 TEST_F(TraceTest, FileLinesCarryFrameAndTimeAndReadBack) {

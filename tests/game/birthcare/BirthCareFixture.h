@@ -13,6 +13,7 @@
 #include "HintAnimation.h"
 #include "SkeletonSprite.h"
 #include "engine/log/Trace.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/Menu.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -36,7 +37,7 @@ protected:
         const auto& lines = trace().lines();
         for (size_t i = from; i < lines.size(); ++i) {
             const engine::TraceLine& line = lines[i];
-            if (line.kind() != "effect start") continue;
+            if (line.kind() != engine::trace::kEffectStart) continue;
             sounds.push_back({static_cast<unsigned>(line.integer("id").value_or(0)),
                               std::string(line["file"]), line["loop"] == "true" || line["loop"] == "1",
                               line.time - play_.startTime()});
@@ -57,10 +58,11 @@ protected:
     }
     // Scene time at which the effect was stopped (or ended), if it was.
     std::optional<double> stoppedAt(unsigned id, size_t from = 0) {
-        return traced(engine::TracePattern::of("effect stop", {{"id", id}}), from);
+        return traced(engine::TracePattern::of(engine::trace::kEffectStop, {{"id", id}}), from);
     }
     bool stoppedBy(unsigned id, const std::string& how, size_t from = 0) {
-        return traced(engine::TracePattern::of("effect stop", {{"id", id}, {"by", how}}), from).has_value();
+        return traced(engine::TracePattern::of(engine::trace::kEffectStop, {{"id", id}, {"by", how}}), from)
+            .has_value();
     }
     // Scene time of the first line after the mark that starts with the text.
     std::optional<double> traced(const engine::TracePattern& pattern, size_t from = 0) {

@@ -10,6 +10,7 @@
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
 #include "engine/director/SceneManager.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/Menu.h"
 
 namespace birthcare_test {
@@ -164,10 +165,10 @@ TEST_F(BirthCareTest, TheBackKeyWaitsThreeSecondsAndTheShareSheetAndAnswersOnlyT
     play_.harness.pressKey(engine::KeyCode::Menu);
     play_.harness.releaseKey(engine::KeyCode::Menu);
     play_.harness.advanceFrames(2);
-    EXPECT_FALSE(traced("transition started").has_value());
+    EXPECT_FALSE(traced(engine::trace::kTransitionStarted()).has_value());
     play_.harness.backKey();
     play_.harness.advanceFrames(2);
-    EXPECT_TRUE(traced("transition started").has_value());
+    EXPECT_TRUE(traced(engine::trace::kTransitionStarted()).has_value());
 }
 
 // Leaving at any moment stops every sound, the loops included, and nothing the scene had pending

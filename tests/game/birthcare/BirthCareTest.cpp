@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "BirthCareFixture.h"
+#include "GameTraceKinds.h"
 #include "SettingPanel.h"
 #include "engine/harness/Timeline.h"
+#include "engine/log/TraceKinds.h"
 
 namespace birthcare_test {
 namespace {
+
+namespace trace = engine::trace;
 
 constexpr double kFrame = engine::testing::Harness::kFrame;
 
@@ -103,7 +107,8 @@ using namespace engine::testing::steps;
 // Scene time 0 is the "task done" line of the task (the cursor stays where the task began, so what
 // the task's touches started can still be found).
 Step fromTaskDone(const Row& row) {
-    const TracePattern done = TracePattern::of("game task done", {{"task", row.name}, {"step", row.step}});
+    const TracePattern done =
+        TracePattern::of(game_trace::kTaskDone, {{"task", row.name}, {"step", row.step}});
     return {"scene time 0 at " + done.text(), [done](Timeline& timeline) -> std::string {
                 const engine::TraceLine* line = timeline.peek(done);
                 if (!line) return "not traced";
@@ -114,7 +119,7 @@ Step fromTaskDone(const Row& row) {
 
 // Started by the task, at any time up to now (the cursor does not move: the sounds come in any order).
 Step startedByTheTask(const std::string& file) {
-    const TracePattern pattern = TracePattern::of("effect start", {{"file", file}});
+    const TracePattern pattern = TracePattern::of(trace::kEffectStart, {{"file", file}});
     return {"expect " + pattern.text() + " since the task began", [pattern](Timeline& timeline) {
                 return timeline.countAfterCursor(pattern) > 0 ? std::string() : std::string("not traced");
             }};
@@ -151,17 +156,18 @@ Steps taskRows(const Row& row, Play& play, const std::function<std::set<std::str
     std::vector<std::pair<double, Step>> timed;
     const double within = 1.5 * kFrame;
     if (row.hint) {
-        const TracePattern shown = TracePattern::of("game hint shown", {{"hint", row.hint}});
+        const TracePattern shown = TracePattern::of(game_trace::kHintShown, {{"hint", row.hint}});
         timed.emplace_back(row.hintDelay, at(row.hintDelay, shown, within));
     }
     if (row.prompt) {
-        const TracePattern prompt = TracePattern::of("effect start", {{"file", row.prompt}});
+        const TracePattern prompt = TracePattern::of(trace::kEffectStart, {{"file", row.prompt}});
         timed.emplace_back(row.promptDelay, at(row.promptDelay, prompt, within));
     }
     if (row.device) {
         const std::string id = std::string("$device_") + std::to_string(row.step);
-        timed.emplace_back(0, expect("effect start id=" + id + " file=\"" + row.device + "\" loop=true"));
-        timed.emplace_back(row.deviceSeconds, at(row.deviceSeconds, "effect stop id=" + id, within));
+        timed.emplace_back(
+            0, expect(trace::kEffectStart("id=" + id + " file=\"" + row.device + "\" loop=true")));
+        timed.emplace_back(row.deviceSeconds, at(row.deviceSeconds, trace::kEffectStop("id=" + id), within));
     }
     std::ranges::stable_sort(timed, {}, &std::pair<double, Step>::first);
     for (auto& [t, step] : timed) rows.push_back(std::move(step));
@@ -212,6 +218,14 @@ protected:
         play_.advanceTo(3.5);
         play_.doTasksUpTo(last);
         play_.waitForInput();
+        return s;
+    }
+    // The cord cut and the duster's hint up, the sweat still on her face.
+    Brith_care* playToTheSweat() {
+        Brith_care* s = play_.start();
+        play_.advanceTo(3.5);
+        play_.doTask(Task::Cut);
+        play_.advance(3.0);
         return s;
     }
 };
@@ -286,7 +300,7 @@ TEST_F(AfterTasks, AHappyFacePendingFromTheTaskBeforeIsReplaced) {
     play_.advance(0.5);
     const size_t before = mark();
     play_.doTask(Task::Wipe);
-    const double wiped = *traced("game task done task=wipe", before);
+    const double wiped = *traced(game_trace::kTaskDone("task=wipe"), before);
     const double happy = 2.0;  // "Idle_Happy"
     play_.advanceTo(wiped + happy - 2 * kFrame);
     EXPECT_EQ(faceClip(), "Idle_Happy");
@@ -296,10 +310,7 @@ TEST_F(AfterTasks, AHappyFacePendingFromTheTaskBeforeIsReplaced) {
 }
 
 TEST_F(AfterTasks, TheSweatNeedsFiftyOneRubsAndOneMoreAndKeepsItsProgressAcrossReleases) {
-    Brith_care* s = play_.start();
-    play_.advanceTo(3.5);
-    play_.doTask(Task::Cut);
-    play_.advance(3.0);
+    Brith_care* s = playToTheSweat();
     const size_t before = mark();
     play_.rub(Play::middle(s->duster_panel), 30);  // lifted half way
     EXPECT_EQ(play_.node("sweat_marker")->getOpacity(), 255 - 30 * 5);
@@ -323,6 +334,17 @@ TEST_F(AfterTasks, TheSweatNeedsFiftyOneRubsAndOneMoreAndKeepsItsProgressAcrossR
     }
     ASSERT_GE(rubs.size(), 2u);
     for (size_t i = 1; i < rubs.size(); ++i) EXPECT_GE(rubs[i] - rubs[i - 1], 1.0 - 1e-6);
+}
+
+// The wipe's hint points at the sweat while the duster is away from it; each rub over the sweat shows
+// it and takes it down again in the same move, so a duster that rubs all the way never lets it be seen,
+// and it is not traced.
+TEST_F(AfterTasks, AHintShownAndTakenDownByTheSameMoveIsNotTraced) {
+    Brith_care* s = playToTheSweat();
+    const size_t before = mark();
+    play_.rub(Play::middle(s->duster_panel), 30, false);
+    EXPECT_EQ(visibleHints(), std::set<std::string>{}) << "no hint while the duster rubs";
+    EXPECT_EQ(trace().count(game_trace::kHintShown("hint=hint_wipe"), before), 0u);
 }
 
 TEST_F(AfterTasks, TheStethoscopeListensWithAProbeAboveTheFingerNotWithItsBox) {

@@ -8,6 +8,7 @@
 #include "MarevelleMain.h"
 #include "demoClass.h"
 #include "engine/director/SceneManager.h"
+#include "engine/log/TraceKinds.h"
 
 namespace bridge_test {
 namespace {
@@ -143,7 +144,7 @@ TEST_F(JvmTest, TheShellsFullSizeOnAFullSizeSceneStoresNothingAndBadSizesAreIgno
     EXPECT_EQ(ScalePixels, 100.0f);
     harness().advance(0.6);
     EXPECT_EQ(scene()->getScaleY(), 1.0f);
-    EXPECT_EQ(harness().trace().count("store set"), 0u);
+    EXPECT_EQ(harness().trace().count(engine::trace::kStoreSet()), 0u);
 }
 
 TEST_F(JvmTest, TheShellsVideoAdAndShareCallbacksReachTheGame) {
@@ -154,7 +155,7 @@ TEST_F(JvmTest, TheShellsVideoAdAndShareCallbacksReachTheGame) {
     EXPECT_FALSE(demoClass::isAdcolonyAdAvailable());
     drive("shareDone");
     EXPECT_TRUE(harness().log().contains("Sharing Done"));
-    EXPECT_EQ(harness().trace().count("store flush"), 2u);
+    EXPECT_EQ(harness().trace().count(engine::trace::kStoreFlush()), 2u);
 }
 
 TEST_F(JvmTest, LaunchTellsTheShellEnglishSetsTheTrackerAndHidesTheMoreButton) {

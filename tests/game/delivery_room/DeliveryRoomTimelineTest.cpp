@@ -13,10 +13,13 @@
 #include "engine/base/Random.h"
 #include "engine/harness/Timeline.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/Sprite.h"
 
 namespace delivery_room_test {
 namespace {
+
+namespace trace = engine::trace;
 
 using namespace engine::testing::steps;
 using engine::testing::Step;
@@ -29,7 +32,7 @@ constexpr const char* kBoy = "CONGRATULATIONS IT'S A BOY .mp3";
 constexpr const char* kGirl = "CONGRATULATIONS IT'S A GIRL .mp3";
 
 std::string started(const std::string& file, const char* id = "*") {
-    return std::string("effect start id=") + id + " file=\"" + file + "\"";
+    return std::string(trace::kEffectStart) + " id=" + id + " file=\"" + file + "\"";
 }
 
 class DeliveryRoomTimelineTest : public DeliveryRoomTest {
@@ -59,12 +62,12 @@ Steps reachTheBirth(Phase3_OperationRoomView* room) {
     return {
         at(0.5, started("Timer.mp3", "$timer") + " loop=true"),
         at(0.5, started("LET'S HELP MOM TO GIVE BIRTH TO BEAUTIFUL BABY .mp3") + " loop=false"),
-        noneBefore(15.0 - kFrame, "effect start file=\"Baby Cry.mp3\""),
-        at(15.0, "effect start file=$voice loop=false"),
-        at(15.0, "effect stop id=$timer by=stop"),
+        noneBefore(15.0 - kFrame, trace::kEffectStart("file=\"Baby Cry.mp3\"")),
+        at(15.0, trace::kEffectStart("file=$voice loop=false")),
+        at(15.0, trace::kEffectStop("id=$timer by=stop")),
         at(15.0, started("Baby Cry.mp3", "$cry") + " loop=true"),
         at(15.5, started("Curtain up.mp3", "$curtain") + " loop=false"),
-        at(15.7, "effect stop id=$curtain by=stop"),
+        at(15.7, trace::kEffectStop("id=$curtain by=stop")),
         advanceTo(17.0 + kFrame),
         check("the curtains are open, the clock gone, the button up",
               [room] {
@@ -115,7 +118,7 @@ TEST_F(DeliveryRoomTimelineTest, WithoutATapTheRoomStaysBornForEver) {
                           nodes = room->getChildrenCount();
                           buttonActions = room->enterButton()->getNumberOfRunningActions();
                       }),
-                  noneBefore(300.0, "effect start"),
+                  noneBefore(300.0, trace::kEffectStart()),
                   none("transition"),
                   check("the cry loops and the button pulses, and nothing has grown",
                         [&] {
@@ -132,44 +135,44 @@ TEST_F(DeliveryRoomTimelineTest, TheButtonCannotBeHitBeforeTheBirthNotEvenAtItsC
                   advanceTo(10.0),
                   tap(kEnterPoint),
                   tap({829, 451}),
-                  none("effect start file=\"Tap Button.mp3\""),
-                  none("input off"),
+                  none(trace::kEffectStart("file=\"Tap Button.mp3\"")),
+                  none(trace::kInputOff()),
                   advanceTo(14.9),
                   tap(kEnterPoint),
-                  none("input off"),
+                  none(trace::kInputOff()),
                   // Growing from the birth on, the button is hit before the curtains open.
                   advanceTo(15.1),
                   tap(kEnterPoint),
-                  expect("input off"),
+                  expect(trace::kInputOff()),
               }),
               "");
 }
 
 TEST_F(DeliveryRoomTimelineTest, TheTapSilencesEverySoundPlaysOnlyItsOwnAndFadesIntoBirthCare) {
-    EXPECT_EQ(
-        run({
-            advanceTo(15.2),  // the announcement and the cry both play
-            tap(kEnterPoint),
-            expect("effect stop by=stopAll"),
-            expect("effect stop by=stopAll"),
-            expect(started("Tap Button.mp3", "$tap") + " loop=false"),
-            expect("input off"),
-            check("only the tap sounds",
-                  [this] { return harness_.engine().audio().activeEffectCount() == 1; }),
-            noneBefore(15.2 + 0.3 - kFrame, "transition"),
-            at(15.5, "transition started scene=Brith_care type=TransitionRoundFade seconds=0.8", 2 * kFrame),
-            // Nothing of the delivery room sounds again, not even the curtain's sound action that was
-            // under way; the birth-care scene's first cry comes 0.3 s into the fade, when that scene
-            // has entered.
-            noneBefore(15.8 - kFrame, "effect start"),
-            waitFor("transition finished", 1.0),
-            // The birth-care scene's own start lock has given input back already, during the fade.
-            check("input is on", [this] { return harness_.engine().events().isEnabled(); }),
-            waitFor("scene replaced scene=Brith_care", 2 * kFrame),
-            check("the birth care scene runs",
-                  [this] { return harness_.findFirst<Brith_care>() != nullptr; }),
-        }),
-        "");
+    EXPECT_EQ(run({
+                  advanceTo(15.2),  // the announcement and the cry both play
+                  tap(kEnterPoint),
+                  expect(trace::kEffectStop("by=stopAll")),
+                  expect(trace::kEffectStop("by=stopAll")),
+                  expect(started("Tap Button.mp3", "$tap") + " loop=false"),
+                  expect(trace::kInputOff()),
+                  check("only the tap sounds",
+                        [this] { return harness_.engine().audio().activeEffectCount() == 1; }),
+                  noneBefore(15.2 + 0.3 - kFrame, "transition"),
+                  at(15.5, trace::kTransitionStarted("scene=Brith_care type=TransitionRoundFade seconds=0.8"),
+                     2 * kFrame),
+                  // Nothing of the delivery room sounds again, not even the curtain's sound action that was
+                  // under way; the birth-care scene's first cry comes 0.3 s into the fade, when that scene
+                  // has entered.
+                  noneBefore(15.8 - kFrame, trace::kEffectStart()),
+                  waitFor(trace::kTransitionFinished(), 1.0),
+                  // The birth-care scene's own start lock has given input back already, during the fade.
+                  check("input is on", [this] { return harness_.engine().events().isEnabled(); }),
+                  waitFor(trace::kSceneReplaced("scene=Brith_care"), 2 * kFrame),
+                  check("the birth care scene runs",
+                        [this] { return harness_.findFirst<Brith_care>() != nullptr; }),
+              }),
+              "");
 }
 
 TEST_F(DeliveryRoomTimelineTest, TheBackKeyGoesHomeOnlyOutsideItsLocks) {
@@ -183,13 +186,14 @@ TEST_F(DeliveryRoomTimelineTest, TheBackKeyGoesHomeOnlyOutsideItsLocks) {
             advanceTo(3.2),
             backKey(),
             none("transition"),
-            none("input off"),
+            none(trace::kInputOff()),
             act("the share closes", [] { isShareOpen = false; }),
             backKey(),
-            expect("input off"),
-            waitFor("transition started scene=Main_Screen type=TransitionRoundFade seconds=1", 2 * kFrame),
-            waitFor("transition finished", 1.1),
-            waitFor("scene replaced scene=Main_Screen", 2 * kFrame),
+            expect(trace::kInputOff()),
+            waitFor(trace::kTransitionStarted("scene=Main_Screen type=TransitionRoundFade seconds=1"),
+                    2 * kFrame),
+            waitFor(trace::kTransitionFinished(), 1.1),
+            waitFor(trace::kSceneReplaced("scene=Main_Screen"), 2 * kFrame),
             check("the main screen runs", [this] { return harness_.findFirst<Main_Screen>() != nullptr; }),
         }),
         "");

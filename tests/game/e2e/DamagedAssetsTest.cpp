@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DamagedPackage.h"
+#include "GameTraceKinds.h"
 #include "StoryPlay.h"
 #include "engine/log/Log.h"
 
@@ -104,7 +105,7 @@ Played play(const Case& damaged) {
     played.launched = run.launched();
     if (!played.launched) return played;
     run.autoplay();
-    played.lastStep = run.harness().trace().first("game task done task=bed step=10") != nullptr;
+    played.lastStep = run.harness().trace().first(game_trace::kTaskDone("task=bed step=10")) != nullptr;
     played.named = errorNames(run.harness().log(), damaged.file);
     played.unread = !played.named && intact && comparable(run.traceFileLines()) == *intact;
     return played;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Brith_care.h"
+#include "GameTraceKinds.h"
 #include "LanguageSelection.h"
 #include "Main_Screen.h"
 #include "Phase1_TelephoneView.h"
@@ -15,6 +16,7 @@
 #include "StartInScene.h"
 #include "StoryPlay.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/log/TraceKinds.h"
 #include "ivra_hospital_outer.h"
 
 namespace {
@@ -53,7 +55,7 @@ TEST(SceneStart, EverySceneTakesOverWithWhatTheStoryOpensOverIt) {
         EXPECT_EQ(run.harness().findFirst<LanguageSelection>() != nullptr, c.popup);
         EXPECT_EQ(isMultiLanguagePopupOpen, c.popup);
         EXPECT_EQ(run.harness().findFirst<SettingPanel>() != nullptr, c.panel);
-        EXPECT_EQ(run.harness().trace().count("scene replaced scene=SplashScreen"),
+        EXPECT_EQ(run.harness().trace().count(engine::trace::kSceneReplaced("scene=SplashScreen")),
                   c.name == std::string("splash"));
         if (c.running != runs<SplashScreen> && c.running != runs<Main_Screen>) {
             EXPECT_EQ(Which_Level, c.running == runs<Brith_care> ? 8 : 0);  // as the title leaves it
@@ -67,12 +69,12 @@ TEST(SceneStart, TheBirthCareAtTaskNHasTheTasksBeforeItDoneAndWaitsForIt) {
         StoryRun run;
         ASSERT_TRUE(run.launched());
         ASSERT_TRUE(marevelle::desktop::startInScene(run.engine(), "birth-care", task));
-        EXPECT_EQ(run.harness().trace().count("game task done"), task - 1);
+        EXPECT_EQ(run.harness().trace().count(game_trace::kTaskDone()), task - 1);
         // Task 1 is the scene's own start; later ones wait with input on.
         EXPECT_EQ(run.engine().events().isEnabled(), task > 1);
         ASSERT_NE(run.harness().findFirst<Brith_care>(), nullptr);
         if (task == 12) {
-            EXPECT_EQ(run.harness().trace().count("game task done task=rocking"), 1u);
+            EXPECT_EQ(run.harness().trace().count(game_trace::kTaskDone("task=rocking")), 1u);
         }
     }
 }

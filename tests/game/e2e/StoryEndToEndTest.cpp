@@ -11,16 +11,20 @@
 #include <string_view>
 #include <vector>
 
+#include "GameTraceKinds.h"
 #include "SettingPanel.h"
 #include "StoryPlay.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/harness/Timeline.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Menu.h"
 
 namespace story_e2e {
 namespace {
+
+namespace trace = engine::trace;
 
 using namespace engine::testing::steps;
 using engine::testing::Steps;
@@ -29,15 +33,15 @@ using engine::testing::Timeline;
 // The story's milestones, in the order a playthrough passes them.
 Steps storyMilestones(const std::string& voice) {
     Steps rows = {
-        expect("scene replaced scene=SplashScreen"),
-        expect("scene replaced scene=Main_Screen"),
-        expect("scene replaced scene=Phase1_TelephoneView"),
-        expect("effect start file=Female_Phone.mp3"),  // she calls for help
-        expect("scene replaced scene=ivra_hospital_outer"),
-        expect("scene replaced scene=Phase3_OperationRoomView"),
-        expect(engine::TracePattern::of("effect start", {{"file", voice}})),
+        expect(trace::kSceneReplaced("scene=SplashScreen")),
+        expect(trace::kSceneReplaced("scene=Main_Screen")),
+        expect(trace::kSceneReplaced("scene=Phase1_TelephoneView")),
+        expect(trace::kEffectStart("file=Female_Phone.mp3")),  // she calls for help
+        expect(trace::kSceneReplaced("scene=ivra_hospital_outer")),
+        expect(trace::kSceneReplaced("scene=Phase3_OperationRoomView")),
+        expect(engine::TracePattern::of(trace::kEffectStart, {{"file", voice}})),
         // The first prompt is heard while the round fade still opens on the scene.
-        expect("transition started scene=Brith_care"),
+        expect(trace::kTransitionStarted("scene=Brith_care")),
     };
     // The prompt of each task, then the task itself.
     const char* const tasks[][2] = {
@@ -56,22 +60,23 @@ Steps storyMilestones(const std::string& voice) {
         {"LET'S PUT THE BABY IN THE BED .mp3", "bed"},
     };
     for (const auto& [prompt, task] : tasks) {
-        if (prompt) rows.push_back(expect(engine::TracePattern::of("effect start", {{"file", prompt}})));
+        if (prompt) rows.push_back(expect(engine::TracePattern::of(trace::kEffectStart, {{"file", prompt}})));
         if (!task) continue;
-        if (std::string_view(task) == "cut") rows.push_back(expect("scene replaced scene=Brith_care"));
+        if (std::string_view(task) == "cut")
+            rows.push_back(expect(trace::kSceneReplaced("scene=Brith_care")));
         // The last task brings the care to its last step.
         rows.push_back(std::string_view(task) == "bed"
-                           ? expect("game task done task=bed step=10")
-                           : expect(engine::TracePattern::of("game task done", {{"task", task}})));
+                           ? expect(game_trace::kTaskDone("task=bed step=10"))
+                           : expect(engine::TracePattern::of(game_trace::kTaskDone, {{"task", task}})));
     }
-    rows.push_back(expect("effect start file=Baby_Sleep.mp3 loop=true"));
+    rows.push_back(expect(trace::kEffectStart("file=Baby_Sleep.mp3 loop=true")));
     return rows;
 }
 
 // The boy or the girl voice the run announced, or "".
 std::string announcedVoice(StoryRun& run) {
     for (const char* voice : {"CONGRATULATIONS IT'S A BOY .mp3", "CONGRATULATIONS IT'S A GIRL .mp3"}) {
-        if (run.harness().trace().first(engine::TracePattern::of("effect start", {{"file", voice}})))
+        if (run.harness().trace().first(engine::TracePattern::of(trace::kEffectStart, {{"file", voice}})))
             return voice;
     }
     return "";
@@ -148,7 +153,7 @@ protected:
     // Lets the autoplay play until the scene has run for `at` seconds, no finger is down and input is
     // on (a scene locks all input while some of its animations play).
     void playInto(const Moment& moment) {
-        const engine::TracePattern entered = std::string("scene replaced scene=") + moment.scene;
+        const engine::TracePattern entered = trace::kSceneReplaced(std::string("scene=") + moment.scene);
         const uint64_t limit = run_.frame() + static_cast<uint64_t>(kStoryLimitSeconds * 60);
         std::optional<double> since;
         while (run_.frame() < limit) {
@@ -183,7 +188,7 @@ protected:
     bool atTheTitle() {
         const auto& lines = run_.harness().trace().lines();
         for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-            if (line->kind() == "scene replaced")
+            if (line->kind() == trace::kSceneReplaced)
                 return (*line)["scene"] == "Main_Screen" && run_.engine().events().isEnabled();
         }
         return false;
@@ -202,7 +207,7 @@ TEST_P(StoryWayOut, LeadsToTheTitleWithEverySoundStoppedAndTheStoryPlaysAgain) {
     // like a player, press it again.
     const size_t left = run_.harness().trace().lines().size();
     const auto leaving = [&] {
-        return run_.harness().trace().count("transition started scene=Main_Screen", left) > 0;
+        return run_.harness().trace().count(trace::kTransitionStarted("scene=Main_Screen"), left) > 0;
     };
     for (int press = 0; press < 4 && !leaving(); ++press) {
         if (way == Way::BackKey) {
@@ -222,7 +227,7 @@ TEST_P(StoryWayOut, LeadsToTheTitleWithEverySoundStoppedAndTheStoryPlaysAgain) {
     // Nothing of the story sounds again; the title's own siren is the only effect started.
     const auto& lines = run_.harness().trace().lines();
     for (size_t i = faded; i < lines.size(); ++i) {
-        if (lines[i].kind() == "effect start") {
+        if (lines[i].kind() == trace::kEffectStart) {
             EXPECT_EQ(lines[i]["file"], "ambulance entry.mp3") << lines[i].text();
         }
     }
@@ -230,10 +235,10 @@ TEST_P(StoryWayOut, LeadsToTheTitleWithEverySoundStoppedAndTheStoryPlaysAgain) {
     const size_t back = run_.harness().trace().lines().size();
     const uint64_t limit = run_.frame() + 30 * 60;
     while (run_.frame() < limit &&
-           run_.harness().trace().count("scene replaced scene=Phase1_TelephoneView", back) == 0) {
+           run_.harness().trace().count(trace::kSceneReplaced("scene=Phase1_TelephoneView"), back) == 0) {
         run_.step(player_);
     }
-    EXPECT_EQ(run_.harness().trace().count("scene replaced scene=Phase1_TelephoneView", back), 1u);
+    EXPECT_EQ(run_.harness().trace().count(trace::kSceneReplaced("scene=Phase1_TelephoneView"), back), 1u);
 }
 
 std::string momentName(const ::testing::TestParamInfo<std::tuple<Moment, Way>>& info) {
@@ -254,7 +259,7 @@ TEST(StoryEndToEnd, TheStoryPlaysToTheEndWithFourDecodeWorkers) {
     ASSERT_TRUE(run.launched());
     ASSERT_EQ(run.engine().imageDecoder().workerCount(), 4);
     ASSERT_TRUE(run.autoplay());
-    EXPECT_EQ(run.harness().trace().count("game task done"), 12u);
+    EXPECT_EQ(run.harness().trace().count(game_trace::kTaskDone()), 12u);
 }
 
 TEST(StoryEndToEnd, TheStoryPlaysTwiceInOneProcess) {
@@ -272,8 +277,8 @@ TEST(StoryEndToEnd, TheStoryPlaysTwiceInOneProcess) {
     const size_t left = run.harness().trace().lines().size();
     marevelle::desktop::Autoplay second = run.makeAutoplay();
     ASSERT_TRUE(run.playWith(second)) << "the second playthrough did not get the baby to sleep";
-    EXPECT_EQ(run.harness().trace().count("scene replaced scene=Main_Screen", left), 1u);
-    EXPECT_EQ(run.harness().trace().count("game task done", left), 12u);
+    EXPECT_EQ(run.harness().trace().count(trace::kSceneReplaced("scene=Main_Screen"), left), 1u);
+    EXPECT_EQ(run.harness().trace().count(game_trace::kTaskDone(), left), 12u);
 }
 
 }  // namespace

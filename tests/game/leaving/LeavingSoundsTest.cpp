@@ -25,11 +25,14 @@
 #include "Phase3_OperationRoomView.h"
 #include "SettingPanel.h"
 #include "engine/log/Trace.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/Menu.h"
 #include "ivra_hospital_outer.h"
 
 namespace leaving_test {
 namespace {
+
+namespace trace = engine::trace;
 
 using birthcare_test::Play;
 using birthcare_test::Task;
@@ -101,7 +104,7 @@ std::vector<SoundAt> ownSounds(const std::function<engine::Scene*()>& make) {
     std::vector<SoundAt> sounds;
     const auto& lines = play.harness.trace().lines();
     for (size_t i = from; i < lines.size(); ++i) {
-        if (lines[i].kind() == "effect start")
+        if (lines[i].kind() == trace::kEffectStart)
             sounds.push_back({std::string(lines[i]["file"]), lines[i].time - start});
     }
     return sounds;
@@ -166,19 +169,19 @@ protected:
         for (size_t i = before; i < lines.size(); ++i) {
             if (lines[i].frame < leftFrame) continue;
             if (from == lines.size()) from = i;
-            if (lines[i].kind() == "effect stop" && lines[i]["by"] == "stopAll") from = i + 1;
+            if (lines[i].kind() == trace::kEffectStop && lines[i]["by"] == "stopAll") from = i + 1;
         }
         play.harness.advance(kAfterLeaving);
         // Left by this way out, not by the scene's own way on that happened to come first.
-        const engine::TracePattern transition =
-            std::string("transition started scene=") + (way == Way::EnterTap ? "Brith_care" : "Main_Screen");
+        const engine::TracePattern transition = trace::kTransitionStarted(
+            std::string("scene=") + (way == Way::EnterTap ? "Brith_care" : "Main_Screen"));
         const size_t started = play.harness.trace().find(transition, before);
         if (started == engine::Trace::npos) return;
         ++sweep.left;
         const double nextStart = lines[started].time;
         for (size_t i = from; i < lines.size(); ++i) {
             const engine::TraceLine& line = lines[i];
-            if (line.kind() != "effect start") continue;
+            if (line.kind() != trace::kEffectStart) continue;
             const std::string file(line["file"]);
             if (way == Way::EnterTap && line.frame == leftFrame && file == "Tap Button.mp3") continue;
             const bool own =

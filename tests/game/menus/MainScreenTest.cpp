@@ -6,11 +6,14 @@
 #include "MenusFixture.h"
 #include "Phase1_TelephoneView.h"
 #include "TransitionRoundFade.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/skeleton/SkeletonNode.h"
 
 namespace menus_test {
 namespace {
+
+namespace trace = engine::trace;
 
 constexpr double kFrame = engine::testing::Harness::kFrame;
 
@@ -25,11 +28,11 @@ TEST_F(MainScreenTest, TheIntroSoundsAndTheTitleComeOnTheirTimeline) {
                   at(0.5, R"(music start file="MAIN SCREEN.mp3" loop=true)"),
                   at(0.5, R"(effect start id=$siren file="ambulance entry.mp3" loop=true)"),
                   at(2.5, R"(effect start id=$steps file="Nurse_Walk_Back.mp3" loop=true)"),
-                  at(2.5, "effect stop id=$siren by=stop"),
+                  at(2.5, trace::kEffectStop("id=$siren by=stop")),
                   advanceTo(6.2 - kFrame),
                   check("no title and no buttons yet",
                         [&] { return !screen->titleSprite() && !screen->buttonsActive(); }),
-                  at(6.2, "effect stop id=$steps by=stop"),
+                  at(6.2, trace::kEffectStop("id=$steps by=stop")),
                   advanceTo(6.2 + 2 * kFrame),  // the title is built on the frame after the characters stop
                   check("the title and its buttons",
                         [&] { return screen->titleSprite() && screen->buttonsActive(); }),
@@ -124,8 +127,8 @@ TEST_F(MainScreenTest, SwitchesTurnedOffSurviveAReturnToTheMainScreen) {
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(shows(back->musicButton(), "Main_sound-off.png"));
     EXPECT_TRUE(shows(back->effectsButton(), "Main_micof.png"));
-    EXPECT_EQ(traced("volume music level=0"), 1u);
-    EXPECT_EQ(traced("volume effects level=0"), 1u);
+    EXPECT_EQ(traced(trace::kVolumeMusic("level=0")), 1u);
+    EXPECT_EQ(traced(trace::kVolumeEffects("level=0")), 1u);
 
     // And on again: the pictures and volumes follow.
     harness_.tap(kMusicPoint);
@@ -144,7 +147,7 @@ TEST_F(MainScreenTest, AnyKeyStopsTheEffectsAndOnlyTheBackKeyCallsTheShell) {
     ASSERT_EQ(audio().activeEffectCount(), 1u);
     harness_.releaseKey(engine::KeyCode::Menu);
     EXPECT_EQ(audio().activeEffectCount(), 0u);
-    EXPECT_EQ(traced("effect stop by=stopAll"), 1u);
+    EXPECT_EQ(traced(trace::kEffectStop("by=stopAll")), 1u);
     EXPECT_EQ(logLines("Open Web View......"), 0u);
 
     timeline_.advanceTo(kMenuReady);

@@ -15,6 +15,7 @@
 #include "engine/harness/Harness.h"
 #include "engine/harness/Timeline.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/store/KeyValueStore.h"
@@ -49,12 +50,12 @@ protected:
 
     size_t traced(const engine::TracePattern& pattern) { return harness_.trace().count(pattern); }
     size_t effectsStarted(const std::string& file) {
-        return traced(engine::TracePattern::of("effect start", {{"file", file}}));
+        return traced(engine::TracePattern::of(engine::trace::kEffectStart, {{"file", file}}));
     }
     // The id of the first effect started from the file (0 when none was).
     unsigned effectId(const std::string& file) {
         const engine::TraceLine* start =
-            harness_.trace().first(engine::TracePattern::of("effect start", {{"file", file}}));
+            harness_.trace().first(engine::TracePattern::of(engine::trace::kEffectStart, {{"file", file}}));
         return start ? static_cast<unsigned>(start->integer("id").value_or(0)) : 0;
     }
     size_t logLines(const std::string& text) const {

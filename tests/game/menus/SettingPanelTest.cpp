@@ -8,11 +8,14 @@
 #include "MenusFixture.h"
 #include "SettingPanel.h"
 #include "TransitionRoundFade.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/Menu.h"
 #include "engine/scene/Layer.h"
 
 namespace menus_test {
 namespace {
+
+namespace trace = engine::trace;
 
 constexpr double kFrame = engine::testing::Harness::kFrame;
 
@@ -97,15 +100,15 @@ TEST_F(SettingPanelTest, HomeLocksTheMenuThenCleansUpAndFadesRoundToTheMainScree
     EXPECT_EQ(effectsStarted("Other button.mp3"), 1u);
 
     timeline_.advanceTo(0.3 - kFrame);
-    EXPECT_EQ(traced("effect stop by=stopAll"), 0u);
+    EXPECT_EQ(traced(trace::kEffectStop("by=stopAll")), 0u);
     timeline_.advanceTo(0.3 + 2 * kFrame);
-    EXPECT_EQ(traced("effect stop by=stopAll"), 1u);
+    EXPECT_EQ(traced(trace::kEffectStop("by=stopAll")), 1u);
     EXPECT_EQ(audio().activeEffectCount(), 0u);
     EXPECT_EQ(host_->getNumberOfRunningActions(), 0u);
     auto* fade = dynamic_cast<TransitionRoundFade*>(scenes().getRunningScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 1.0f);
-    EXPECT_EQ(traced("transition started scene=Main_Screen"), 1u);
+    EXPECT_EQ(traced(trace::kTransitionStarted("scene=Main_Screen")), 1u);
     // The cache let go of everything the old scene loaded, but the host's picture still has its own.
     EXPECT_EQ(harness_.engine().textures().getTextureForKey("Phase1_Bg_ipad.png"), nullptr);
     EXPECT_FALSE(background->getTexture()->image().empty());
@@ -122,8 +125,8 @@ TEST_F(SettingPanelTest, TheSwitchesStateIsAppliedWhenThePanelIsBuilt) {
     music = 0;
     effects = 0;
     SettingPanel* panel = startHost();
-    EXPECT_EQ(traced("volume music level=0"), 1u);
-    EXPECT_EQ(traced("volume effects level=0"), 1u);
+    EXPECT_EQ(traced(trace::kVolumeMusic("level=0")), 1u);
+    EXPECT_EQ(traced(trace::kVolumeEffects("level=0")), 1u);
     EXPECT_TRUE(shows(panel->item(2)->getNormalImage(), "Setting_33.png"));
     EXPECT_TRUE(shows(panel->item(2)->getSelectedImage(), "Setting_33.png"));
     EXPECT_TRUE(shows(panel->item(3)->getNormalImage(), "Setting_44.png"));

@@ -18,12 +18,16 @@
 #include <thread>
 #include <vector>
 
+#include "GameTraceKinds.h"
 #include "Launcher.h"
 #include "MarevelleMain.h"
 #include "engine/log/Trace.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
+
+namespace trace = engine::trace;
 
 namespace fs = std::filesystem;
 using marevelle::desktop::LauncherOptions;
@@ -155,7 +159,7 @@ TEST_F(LauncherRun, SigtermSigintAndSighupEndAnEndlessRunWithTheStoreFlushedAndT
         for (std::string line; std::getline(trace, line);) {
             const std::optional<engine::TraceLine> read = engine::Trace::parseFileLine(line);
             ASSERT_TRUE(read.has_value()) << line;
-            flushes += engine::TracePattern("store flush").matches(*read);
+            flushes += trace::kStoreFlush().matches(*read);
         }
         EXPECT_GT(flushes, 0u);
         fs::remove_all(data_);
@@ -190,14 +194,14 @@ TEST(LauncherStart, TwelveHeadlessSecondsWriteATraceOfTheTitleScreenOneReadableL
         }
         return -1.0;
     };
-    EXPECT_NEAR(timeOf("scene replaced scene=Main_Screen"), 1.5, 0.02);
+    EXPECT_NEAR(timeOf(trace::kSceneReplaced("scene=Main_Screen")), 1.5, 0.02);
     EXPECT_NEAR(timeOf(R"(analytics screen name="Marevelle : Main_Screen")"), 1.5, 0.02);
-    EXPECT_NEAR(timeOf("skeleton set clip=Walk_Back loop=true"), 1.5, 0.02);
-    EXPECT_NEAR(
-        timeOf("shell call op=ZELKPromotion_ShowHomeScreenPopup show=true java=MainActivity.mainScreenTrue"),
-        2.3, 0.02);
-    EXPECT_NEAR(timeOf("skeleton set clip=Walk_Idle_EB"), 7.7, 0.02);
-    EXPECT_NEAR(timeOf("effect start file=Marevelle.mp3"), 8.7167, 0.02);
+    EXPECT_NEAR(timeOf(trace::kSkeletonSet("clip=Walk_Back loop=true")), 1.5, 0.02);
+    EXPECT_NEAR(timeOf(game_trace::kShellCall(
+                    "op=ZELKPromotion_ShowHomeScreenPopup show=true java=MainActivity.mainScreenTrue")),
+                2.3, 0.02);
+    EXPECT_NEAR(timeOf(trace::kSkeletonSet("clip=Walk_Idle_EB")), 7.7, 0.02);
+    EXPECT_NEAR(timeOf(trace::kEffectStart("file=Marevelle.mp3")), 8.7167, 0.02);
     EXPECT_LE(lines.back().time, 12.0);
     std::filesystem::remove_all(data);
 }

@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Launcher.h"
 #include "MarevelleMain.h"
 #include "engine/log/Trace.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -117,9 +119,11 @@ TEST_F(LauncherVideo, ATapsSoundStartsOnTheVideoFrameOfTheTap) {
     std::ifstream file(options_.traceFile);
     std::vector<uint64_t> tapFrames, sceneFrames;
     for (std::string line; std::getline(file, line);) {
-        const uint64_t frame = std::stoull(line);
-        if (line.find("touch began") != std::string::npos) tapFrames.push_back(frame);
-        if (line.find("scene replaced scene=Main_Screen") != std::string::npos) sceneFrames.push_back(frame);
+        const std::optional<engine::TraceLine> read = engine::Trace::parseFileLine(line);
+        if (!read) continue;
+        if (engine::trace::kTouchBegan().matches(*read)) tapFrames.push_back(read->frame);
+        if (engine::trace::kSceneReplaced("scene=Main_Screen").matches(*read))
+            sceneFrames.push_back(read->frame);
     }
     ASSERT_EQ(tapFrames.size(), 1u);
     ASSERT_EQ(sceneFrames.size(), 2u);  // the title at the start, then again once French is picked

@@ -3,10 +3,13 @@
 #include "Phase3_OperationRoomView.h"
 #include "StoryFixture.h"
 #include "engine/director/Transition.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/Sprite.h"
 
 namespace story_test {
 namespace {
+
+namespace trace = engine::trace;
 
 using namespace engine::testing::steps;
 
@@ -24,9 +27,9 @@ TEST_F(HospitalOuterTest, TheCutSceneKeepsItsSevenSecondTimeline) {
     auto playing = [&](unsigned id) { return audio().isEffectActive(id); };
     EXPECT_EQ(
         timeline_.run({
-            at(0.5, engine::TracePattern::of("effect start", {{"file", kArrival}, {"loop", false}})),
-            at(2.5, "effect start file=Nurse_Walk_Back.mp3 loop=true"),
-            at(2.5, engine::TracePattern::of("effect stop", {{"id", siren}, {"by", "stop"}})),
+            at(0.5, engine::TracePattern::of(trace::kEffectStart, {{"file", kArrival}, {"loop", false}})),
+            at(2.5, trace::kEffectStart("file=Nurse_Walk_Back.mp3 loop=true")),
+            at(2.5, engine::TracePattern::of(trace::kEffectStop, {{"id", siren}, {"by", "stop"}})),
             at(2.5 + 2 * kFrame, check("the tyres have turned exactly twice",
                                        [&] {
                                            return scene->frontTyre()->getRotation() == 720 &&
@@ -37,7 +40,7 @@ TEST_F(HospitalOuterTest, TheCutSceneKeepsItsSevenSecondTimeline) {
             at(5.0 + kFrame,
                check("the footsteps have stopped",
                      [&] { return !playing(effectId("Nurse_Walk_Back.mp3")) && !playing(siren); })),
-            at(5.0, engine::TracePattern::of("effect start", {{"file", kClosing}, {"loop", false}})),
+            at(5.0, engine::TracePattern::of(trace::kEffectStart, {{"file", kClosing}, {"loop", false}})),
             at(5.0 + 2 * kFrame, check("the nurse walks once more, not looping",
                                        [&] {
                                            const engine::TrackEntry* walk = scene->nurse()->getCurrent(1);
@@ -51,8 +54,8 @@ TEST_F(HospitalOuterTest, TheCutSceneKeepsItsSevenSecondTimeline) {
                               return scene->frontTyre()->getRotation() == 720 &&
                                      scene->rearTyre()->getRotation() == 720;
                           })),
-            noneBefore(7.0 - 2 * kFrame, "effect stop by=stopAll"),
-            at(7.0, "effect stop by=stopAll"),
+            noneBefore(7.0 - 2 * kFrame, trace::kEffectStop("by=stopAll")),
+            at(7.0, trace::kEffectStop("by=stopAll")),
             at(7.0 + kFrame,
                check("the closing voice is cut short", [&] { return !playing(effectId(kClosing)); })),
             at(7.0 + kFrame, check("the nurse rests on Ideal, the mother is still sad",
@@ -61,13 +64,13 @@ TEST_F(HospitalOuterTest, TheCutSceneKeepsItsSevenSecondTimeline) {
                                        return rest && rest->name() == "Ideal" && !rest->loop() &&
                                               std::string(clipOn(scene->mother())) == "Idle_sad";
                                    })),
-            at(7.0 + kFrame, "transition started scene=Phase3_OperationRoomView"),
+            at(7.0 + kFrame, trace::kTransitionStarted("scene=Phase3_OperationRoomView")),
             at(7.1, check("an engine fade of 1 s",
                           [&] {
                               auto* fade = dynamic_cast<engine::TransitionFade*>(scenes().getRunningScene());
                               return fade && fade->getDuration() == 1.0f;
                           })),
-            at(8.0 + kFrame, "scene replaced scene=Phase3_OperationRoomView"),
+            at(8.0 + kFrame, trace::kSceneReplaced("scene=Phase3_OperationRoomView")),
             at(8.1,
                check("no hospital sound left and input on",
                      [&] {  // The delivery room has its own sounds by now; none of the hospital's is left.

@@ -10,6 +10,7 @@
 #include "SceneStart.h"
 #include "SettingPanel.h"
 #include "TransitionRoundFade.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/Menu.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "ivra_hospital_outer.h"
@@ -58,7 +59,7 @@ protected:
     }
     // The last scene that took over is the one named.
     bool sceneLabelIs(const std::string& name) {
-        const std::vector<engine::TraceLine> replaced = harness_.trace().all("scene replaced");
+        const std::vector<engine::TraceLine> replaced = harness_.trace().all(engine::trace::kSceneReplaced());
         return !replaced.empty() && replaced.back()["scene"] == name;
     }
     const char* clipOn(engine::SkeletonNode* skeleton, int track = 1) {

@@ -2,9 +2,12 @@
 // stopped and none started afterwards, input on again, the panels' pointers cleared, and the story
 // playable again in the same process. Then the whole way from the title into the delivery room.
 #include "StoryFixture.h"
+#include "engine/log/TraceKinds.h"
 
 namespace story_test {
 namespace {
+
+namespace trace = engine::trace;
 
 using namespace engine::testing::steps;
 
@@ -76,7 +79,7 @@ TEST_P(StoryRoundTripTest, LeavesForTheTitleWithEverySoundStoppedAndCanPlayAgain
     harness_.advanceFrames(1);
     for (size_t index = lineCount; index < harness_.trace().lines().size(); ++index) {
         const engine::TraceLine& line = harness_.trace().lines()[index];
-        if (engine::TracePattern("effect start").matches(line)) {
+        if (trace::kEffectStart().matches(line)) {
             EXPECT_EQ(line["file"], "ambulance entry.mp3");
         }
     }
@@ -116,14 +119,15 @@ TEST_F(StoryFromTheTitle, PlayLeadsThroughTheCallAndTheHospitalIntoTheDeliveryRo
     startMainScreen();
     timeline_.advanceTo(menus_test::kMenuReady);
     ASSERT_NE(playFromTitle(), nullptr);
-    EXPECT_EQ(timeline_.run({
-                  at(3.5, "effect start file=Female_Pain.mp3 loop=true"),
-                  at(kBubbleGrows + 0.5, tap(kTelephonePoint)),
-                  at(kBubbleGrows + 0.5 + 0.1 + 3.0, "transition started scene=ivra_hospital_outer"),
-                  at(kBubbleGrows + 0.6 + 3.0 + 7.0, "transition started scene=Phase3_OperationRoomView"),
-                  at(kBubbleGrows + 0.6 + 3.0 + 8.0, "scene replaced scene=Phase3_OperationRoomView"),
-              }),
-              "");
+    EXPECT_EQ(
+        timeline_.run({
+            at(3.5, trace::kEffectStart("file=Female_Pain.mp3 loop=true")),
+            at(kBubbleGrows + 0.5, tap(kTelephonePoint)),
+            at(kBubbleGrows + 0.5 + 0.1 + 3.0, trace::kTransitionStarted("scene=ivra_hospital_outer")),
+            at(kBubbleGrows + 0.6 + 3.0 + 7.0, trace::kTransitionStarted("scene=Phase3_OperationRoomView")),
+            at(kBubbleGrows + 0.6 + 3.0 + 8.0, trace::kSceneReplaced("scene=Phase3_OperationRoomView")),
+        }),
+        "");
     EXPECT_TRUE(inputOn());
 }
 

@@ -5,9 +5,12 @@
 #include "StoryFixture.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/director/Transition.h"
+#include "engine/log/TraceKinds.h"
 
 namespace story_test {
 namespace {
+
+namespace trace = engine::trace;
 
 using namespace engine::testing::steps;
 
@@ -21,8 +24,8 @@ TEST_F(TelephoneViewTest, WithoutATapThePainComesAndTheBubbleGrows) {
     EXPECT_EQ(
         timeline_.run({
             at(0.5, R"(effect start file="SHE IS FEELING RESTLESS LET'S HELP HER.mp3" loop=false)"),
-            noneBefore(3.5 - 2 * kFrame, "effect start file=Female_Pain.mp3"),
-            at(3.5, "effect start file=Female_Pain.mp3 loop=true"),
+            noneBefore(3.5 - 2 * kFrame, trace::kEffectStart("file=Female_Pain.mp3")),
+            at(3.5, trace::kEffectStart("file=Female_Pain.mp3 loop=true")),
             at(3.6,
                check("the pain clip loops", [&] { return std::string(clipOn(view->mother())) == "pain"; })),
             at(kBubbleGrows - kFrame,
@@ -55,26 +58,26 @@ TEST_F(TelephoneViewTest, TheTelephoneAnswersOnceTheBubbleGrowsAndOnlyOnce) {
                check("the telephone closes and the ring goes",
                      [&] { return view->telephone()->getScaleX() == 0 && !view->hint()->isVisible(); })),
             at(tapped + 2 * kFrame, tap(kTelephonePoint)),  // its centre: still no second call
-            at(tapped + 0.1, "effect start file=Female_Phone.mp3 loop=false"),
+            at(tapped + 0.1, trace::kEffectStart("file=Female_Phone.mp3 loop=false")),
             at(tapped + 0.1 + kFrame,
                check("the pain has stopped",
                      [&] { return !audio().isEffectActive(effectId("Female_Pain.mp3")); })),
             at(tapped + 0.2,
                check("she calls", [&] { return std::string(clipOn(view->mother())) == "Phone"; })),
-            noneBefore(tapped + 0.1 + 3.0 - 2 * kFrame, "transition started"),
-            at(tapped + 0.1 + 3.0, "transition started scene=ivra_hospital_outer"),
+            noneBefore(tapped + 0.1 + 3.0 - 2 * kFrame, trace::kTransitionStarted()),
+            at(tapped + 0.1 + 3.0, trace::kTransitionStarted("scene=ivra_hospital_outer")),
             at(tapped + 3.2, check("an engine fade of 1 s",
                                    [&] {
                                        auto* fade =
                                            dynamic_cast<engine::TransitionFade*>(scenes().getRunningScene());
                                        return fade && fade->getDuration() == 1.0f;
                                    })),
-            at(tapped + 0.1 + 4.0, "scene replaced scene=ivra_hospital_outer"),
+            at(tapped + 0.1 + 4.0, trace::kSceneReplaced("scene=ivra_hospital_outer")),
         }),
         "");
     EXPECT_EQ(effectsStarted("Tap Button.mp3"), 1u);
     EXPECT_EQ(effectsStarted("Female_Phone.mp3"), 1u);
-    EXPECT_EQ(traced(engine::TracePattern::of("effect stop",
+    EXPECT_EQ(traced(engine::TracePattern::of(trace::kEffectStop,
                                               {{"id", effectId("Female_Pain.mp3")}, {"by", "stop"}})),
               1u);
     EXPECT_EQ(Sttng_P1, nullptr);  // the panel went with its scene
@@ -98,21 +101,22 @@ TEST_F(TelephoneViewTest, TheBackKeyWaitsASecondAndIsIgnoredWhileAShareIsOpen) {
     EXPECT_EQ(
         timeline_.run({
             at(0.9, backKey()),
-            at(0.9, check("no listener yet", [&] { return inputOn() && traced("transition started") == 0; })),
+            at(0.9, check("no listener yet",
+                          [&] { return inputOn() && traced(trace::kTransitionStarted()) == 0; })),
             at(1.2, act("a share opens", [] { isShareOpen = true; })),
             at(1.2, backKey()),
-            at(1.2, check("ignored", [&] { return inputOn() && traced("transition started") == 0; })),
+            at(1.2, check("ignored", [&] { return inputOn() && traced(trace::kTransitionStarted()) == 0; })),
             at(1.3, act("the share is over", [] { isShareOpen = false; })),
             at(1.3, backKey()),
-            at(1.3, "input off"),
-            at(1.3, "effect stop by=stopAll"),
-            at(1.3 + kFrame, "transition started scene=Main_Screen"),
+            at(1.3, trace::kInputOff()),
+            at(1.3, trace::kEffectStop("by=stopAll")),
+            at(1.3 + kFrame, trace::kTransitionStarted("scene=Main_Screen")),
             at(1.4, check("a round fade of 1 s",
                           [&] {
                               auto* fade = dynamic_cast<TransitionRoundFade*>(scenes().getRunningScene());
                               return fade && fade->getDuration() == 1.0f;
                           })),
-            at(2.3 + kFrame, "input on"),
+            at(2.3 + kFrame, trace::kInputOn()),
         }),
         "");
 }

@@ -10,6 +10,7 @@
 #include "ToolkitFixture.h"
 #include "engine/actions/Actions.h"
 #include "engine/context/Context.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -57,7 +58,7 @@ TEST_F(ToolkitTest, SoundShortcutsPlayTheirFilesOnceEvenWithEffectsSilenced) {
         play();
         EXPECT_EQ(soundsStarted(file), 1u) << file;
     }
-    EXPECT_EQ(harness_.trace().count("effect start"), shortcuts.size());
+    EXPECT_EQ(harness_.trace().count(engine::trace::kEffectStart()), shortcuts.size());
     harness_.advance(0.3);
     EXPECT_EQ(loudness(0, 0.3), 0) << "heard only when the effect volume is above 0";
 }
@@ -169,7 +170,7 @@ TEST_F(ToolkitTest, CountersInTheStoreStartAtZeroAndAreFlushed) {
     IncrementItem("stars");
     IncrementItem("stars");
     EXPECT_EQ(GetValueForKey("stars"), 2);
-    EXPECT_GE(harness_.trace().count("store flush"), 3u);
+    EXPECT_GE(harness_.trace().count(engine::trace::kStoreFlush()), 3u);
 }
 
 TEST(FormatedString, FillsTheFormatWithOneInteger) {

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/harness/Harness.h"
 #include "engine/harness/Timeline.h"
+#include "engine/log/TraceKinds.h"
 #include "engine/scene/Layer.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/skeleton/SkeletonNode.h"
@@ -94,7 +95,8 @@ protected:
 
     // Trace lines of sounds started from the file.
     size_t soundsStarted(const std::string& file) {
-        return harness_.trace().count(engine::TracePattern::of("effect start", {{"file", file}}));
+        return harness_.trace().count(
+            engine::TracePattern::of(engine::trace::kEffectStart, {{"file", file}}));
     }
 
     engine::testing::Harness harness_;
