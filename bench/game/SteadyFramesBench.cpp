@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "BirthCarePlay.h"
 #include "GameBench.h"
@@ -86,30 +87,28 @@ void steadyFrame(benchmark::State& state, StartScene scene, double from, double 
 }
 
 // Stretches chosen inside each scene's own timeline: after its entrance, before it leaves by itself.
-BENCHMARK_CAPTURE(steadyFrame, splash, StartScene::Splash, 0.3, 1.0)
-    ->Name("SteadyFrame/splash")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(steadyFrame, title, StartScene::Title, 7.0, 3.0)
-    ->Name("SteadyFrame/title")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(steadyFrame, language, StartScene::LanguagePopup, 7.0, 3.0)
-    ->Name("SteadyFrame/language")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(steadyFrame, settings, StartScene::SettingsPanel, 7.0, 3.0)
-    ->Name("SteadyFrame/settings")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(steadyFrame, telephone, StartScene::Telephone, 5.0, 2.5)
-    ->Name("SteadyFrame/telephone")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(steadyFrame, hospital, StartScene::Hospital, 3.0, 3.0)
-    ->Name("SteadyFrame/hospital")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(steadyFrame, delivery_room, StartScene::DeliveryRoom, 18.0, 3.0)
-    ->Name("SteadyFrame/delivery-room")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(steadyFrame, birth_care, StartScene::BirthCare, 4.0, 2.0)
-    ->Name("SteadyFrame/birth-care")
-    ->Unit(benchmark::kMicrosecond);
+struct Stretch {
+    StartScene scene;
+    double from;
+    double seconds;
+};
+constexpr Stretch kStretches[] = {
+    {StartScene::Splash, 0.3, 1.0},        {StartScene::Title, 7.0, 3.0},
+    {StartScene::LanguagePopup, 7.0, 3.0}, {StartScene::SettingsPanel, 7.0, 3.0},
+    {StartScene::Telephone, 5.0, 2.5},     {StartScene::Hospital, 3.0, 3.0},
+    {StartScene::DeliveryRoom, 18.0, 3.0}, {StartScene::BirthCare, 4.0, 2.0},
+};
+
+const bool kSteadyFramesRegistered = [] {
+    for (const Stretch& stretch : kStretches) {
+        benchmark::RegisterBenchmark((std::string("SteadyFrame/") + StartSceneName(stretch.scene)).c_str(),
+                                     [stretch](benchmark::State& state) {
+                                         steadyFrame(state, stretch.scene, stretch.from, stretch.seconds);
+                                     })
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
 
 // The birth care's heaviest frames, played with the tests' player as BirthCareBench plays them.
 void careShare(benchmark::State& state, birthcare_test::Task task, double from, double seconds) {
