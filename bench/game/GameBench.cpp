@@ -1,6 +1,7 @@
 // Depends on: bench/game/GameBench, the game's start hook, engine harness, scene manager, SDL renderer.
 #include "GameBench.h"
 
+#include "AllocationCounter.h"
 #include "MarevelleMain.h"
 #include "engine/director/Application.h"
 #include "engine/director/SceneManager.h"
@@ -67,7 +68,9 @@ FrameCost LaunchedGame::step() {
 }
 
 void FrameMeter::step() {
+    const benchalloc::AllocationScope allocations;
     totalMs_ += engine::millisecondsOf([&] { scenes_.mainLoop(engine::testing::Harness::kFrame); });
+    allocations_ += allocations.count();
     ++frames_;
 }
 
@@ -75,6 +78,8 @@ void FrameMeter::report(benchmark::State& state) const {
     const double micros = frames_ == 0 ? 0 : 1000.0 * totalMs_ / static_cast<double>(frames_);
     state.counters["us_per_frame"] = micros;
     state.counters["budget_percent"] = 100.0 * micros / kFrameBudgetMicroseconds;
+    state.counters["allocs_per_frame"] =
+        frames_ == 0 ? 0 : static_cast<double>(allocations_) / static_cast<double>(frames_);
 }
 
 void reportMeanFrame(benchmark::State& state, const engine::FrameTimes& engine,

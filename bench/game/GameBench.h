@@ -61,7 +61,8 @@ private:
 };
 
 // Frames of 1/60 s stepped one at a time and timed; reported as the mean wall time per frame,
-// "us_per_frame", and its share of the 16.7 ms budget, "budget_percent".
+// "us_per_frame", its share of the 16.7 ms budget, "budget_percent", and the heap allocations the
+// frame thread made per frame, "allocs_per_frame".
 class FrameMeter {
 public:
     explicit FrameMeter(engine::SceneManager& scenes) : scenes_(scenes) {}
@@ -72,6 +73,7 @@ private:
     engine::SceneManager& scenes_;
     double totalMs_ = 0;
     uint64_t frames_ = 0;
+    uint64_t allocations_ = 0;
 };
 
 // The two frame figures as counters: "<prefix>engine_us" and "<prefix>frame_us" (mean per frame).

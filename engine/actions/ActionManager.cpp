@@ -148,8 +148,10 @@ void ActionManager::compact() {
             byTarget_.erase(element->target);
         }
     }
-    // Release targets last: a target's destructor may come back here.
-    std::vector<Element*> deadElements;
+    // Release targets last: a target's destructor may come back here (and finds the spare list taken,
+    // so it makes its own).
+    std::vector<Element*> deadElements = std::move(spareDead_);
+    deadElements.clear();
     std::erase_if(elements_, [&](Element* element) {
         if (!element->dead) return false;
         deadElements.push_back(element);
@@ -160,6 +162,8 @@ void ActionManager::compact() {
         delete element;
         target->release();
     }
+    deadElements.clear();
+    if (deadElements.capacity() > spareDead_.capacity()) spareDead_ = std::move(deadElements);
 }
 
 size_t ActionManager::runningActionCount() const {

@@ -52,6 +52,7 @@ private:
 
     std::unordered_map<const Node*, Element*> byTarget_;
     std::vector<Element*> elements_;
+    std::vector<Element*> spareDead_;  // compact's list of the dead, kept between frames
     uint64_t frame_ = 0;
     int updating_ = 0;
 };

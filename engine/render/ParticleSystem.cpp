@@ -22,6 +22,7 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr size_t kQuadsPerCall = 16000;     // 16-bit indices
 constexpr double kMaxMagnitude = 1e6;       // pixels, seconds, degrees, colours
 constexpr double kMaxBlendFactor = 0xffff;  // GL blend enums are 16-bit
 
@@ -269,6 +270,10 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, const std::str
     setPosition(config_.sourcePosition);
     particles_.clear();
     particles_.reserve(static_cast<size_t>(config_.maxParticles));
+    // The draw's buffers at their largest, so that no frame grows them.
+    const size_t quads = std::min(kQuadsPerCall, static_cast<size_t>(config_.maxParticles));
+    vertices_.reserve(quads * 4);
+    fillQuadIndices(quads);
     const float life = config_.lifespan > 0 ? config_.lifespan : 0;
     emissionRate_ = config_.maxParticles == 0 ? 0 : life > 0 ? config_.maxParticles / life : 0;
     if (config_.maxParticles > 0 && life <= 0) {
@@ -436,6 +441,20 @@ void ParticleSystem::update(float dt) {
     if (autoRemove_ && !active_ && particles_.empty() && getParent()) removeFromParent();
 }
 
+void ParticleSystem::fillQuadIndices(size_t quads) {
+    // Quad q's six indices depend on q alone, so the list only ever grows.
+    for (size_t q = indices_.size() / 6; q < quads; ++q) {
+        const auto base = static_cast<uint16_t>(q * 4);
+        const uint16_t quad[6] = {base,
+                                  static_cast<uint16_t>(base + 1),
+                                  static_cast<uint16_t>(base + 2),
+                                  static_cast<uint16_t>(base + 2),
+                                  static_cast<uint16_t>(base + 1),
+                                  static_cast<uint16_t>(base + 3)};
+        indices_.insert(indices_.end(), quad, quad + 6);
+    }
+}
+
 void ParticleSystem::draw(DrawList& list, const AffineTransform& nodeToWorld) {
     if (particles_.empty()) return;
     const bool premultiply = blend_.src == BlendFactor::One;
@@ -443,12 +462,11 @@ void ParticleSystem::draw(DrawList& list, const AffineTransform& nodeToWorld) {
         texture_ ? (premultiply ? texture_->premultipliedVariant() : texture_.get()) : nullptr;
     const Color4B tint = displayColor();
     const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f, ta = tint.a / 255.0f;
-    constexpr size_t kQuadsPerCall = 16000;  // 16-bit indices
     size_t done = 0;
     while (done < particles_.size()) {
         const size_t count = std::min(kQuadsPerCall, particles_.size() - done);
         vertices_.resize(count * 4);
-        indices_.resize(count * 6);
+        fillQuadIndices(count);
         for (size_t q = 0; q < count; ++q) {
             const Particle& p = particles_[done + q];
             const float half = p.size * 0.5f;
@@ -469,16 +487,9 @@ void ParticleSystem::draw(DrawList& list, const AffineTransform& nodeToWorld) {
                                  p.position.y + corners[k].x * sn + corners[k].y * cs};
                 vertices_[q * 4 + k] = {nodeToWorld.apply(local), uvs[k], color};
             }
-            const auto base = static_cast<uint16_t>(q * 4);
-            const uint16_t quad[6] = {base,
-                                      static_cast<uint16_t>(base + 1),
-                                      static_cast<uint16_t>(base + 2),
-                                      static_cast<uint16_t>(base + 2),
-                                      static_cast<uint16_t>(base + 1),
-                                      static_cast<uint16_t>(base + 3)};
-            std::copy(quad, quad + 6, indices_.begin() + static_cast<std::ptrdiff_t>(q * 6));
         }
-        list.addTriangles(texture, blend_, vertices_, indices_, getGlobalZOrder());
+        list.addTriangles(texture, blend_, vertices_, std::span<const uint16_t>(indices_.data(), count * 6),
+                          getGlobalZOrder());
         done += count;
     }
 }

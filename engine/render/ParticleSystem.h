@@ -107,6 +107,8 @@ private:
         float timeToLive = 0;
     };
     void emit();
+    // Makes indices_ hold at least the triangles of `quads` quads.
+    void fillQuadIndices(size_t quads);
     void loadTexture(const std::string& name, const std::string& folder);
 
     ParticleConfig config_;

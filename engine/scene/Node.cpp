@@ -48,12 +48,15 @@ Node::~Node() {
 
 void Node::setPosition(Vec2 position) {
     position_ = position;
+    toParentStale_ = true;
 }
 void Node::setAnchorPoint(Vec2 anchor) {
     anchor_ = anchor;
+    toParentStale_ = true;
 }
 void Node::setContentSize(Size size) {
     contentSize_ = size;
+    toParentStale_ = true;
 }
 void Node::setScale(float scale) {
     setScale(scale, scale);
@@ -64,23 +67,33 @@ void Node::setScale(float scaleX, float scaleY) {
 }
 void Node::setScaleX(float scaleX) {
     scaleX_ = scaleX;
+    toParentStale_ = true;
 }
 void Node::setScaleY(float scaleY) {
     scaleY_ = scaleY;
+    toParentStale_ = true;
 }
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
+    toParentStale_ = true;
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchorForPosition_ = ignore;
+    toParentStale_ = true;
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
-    const Vec2 anchor = getAnchorPointInPoints();
-    // Position names where the anchor sits; layers and scenes place their lower-left corner instead.
-    const Vec2 pivot = ignoreAnchorForPosition_ ? position_ + anchor : position_;
-    return AffineTransform::translation(pivot.x, pivot.y) * AffineTransform::rotation(-rotation_) *
-           AffineTransform::scaling(scaleX_, scaleY_) * AffineTransform::translation(-anchor.x, -anchor.y);
+    // Kept until a setter changes what it is made of: most nodes stand still most frames.
+    if (toParentStale_) {
+        const Vec2 anchor = getAnchorPointInPoints();
+        // Position names where the anchor sits; layers and scenes place their lower-left corner instead.
+        const Vec2 pivot = ignoreAnchorForPosition_ ? position_ + anchor : position_;
+        toParent_ = AffineTransform::translation(pivot.x, pivot.y) * AffineTransform::rotation(-rotation_) *
+                    AffineTransform::scaling(scaleX_, scaleY_) *
+                    AffineTransform::translation(-anchor.x, -anchor.y);
+        toParentStale_ = false;
+    }
+    return toParent_;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -183,9 +196,18 @@ void Node::markDrawOrderChanged() {
 
 void Node::sortChildren() {
     if (!childrenUnsorted_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+    // Insertion sort: the list is nearly sorted (one child moved), and unlike stable_sort it needs no
+    // buffer, so a frame that reorders children allocates nothing. Arrival stamps are unique, so the
+    // order is total and any sort gives the same list.
+    auto before = [](const Node* a, const Node* b) {
         return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
-    });
+    };
+    for (size_t i = 1; i < children_.size(); ++i) {
+        Node* child = children_[i];
+        size_t j = i;
+        for (; j > 0 && before(child, children_[j - 1]); --j) children_[j] = children_[j - 1];
+        children_[j] = child;
+    }
     childrenUnsorted_ = false;
 }
 

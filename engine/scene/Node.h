@@ -273,6 +273,9 @@ private:
     float scaleY_ = 1;
     float rotation_ = 0;
     bool ignoreAnchorForPosition_ = false;
+    // getNodeToParentTransform's last result, made again after any of the above changes.
+    mutable AffineTransform toParent_;
+    mutable bool toParentStale_ = true;
 
     bool visible_ = true;
     uint8_t opacity_ = 255;

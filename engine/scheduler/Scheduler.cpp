@@ -134,14 +134,17 @@ void Scheduler::update(float dt) {
                          [](const auto& a, const auto& b) { return a->priority < b->priority; });
         updatesUnsorted_ = false;
     }
-    // Index loops: callbacks may append; the shared_ptr copy keeps an entry alive while it runs.
+    // Index loops: callbacks may append (moving the vectors), so each entry is read through a pointer
+    // of its own. An entry lives on in its vector, dead or not, until collectGarbage after the loops,
+    // so the pointers need no reference of their own; a dead entry's target state may be gone, so
+    // `dead` is read first.
     for (size_t i = 0; i < updates_.size(); ++i) {
-        std::shared_ptr<Update> entry = updates_[i];
+        Update* entry = updates_[i].get();
         if (entry->dead || entry->addedFrame == frame_ || entry->state->paused) continue;
         entry->callback(dt);
     }
     for (size_t i = 0; i < timers_.size(); ++i) {
-        std::shared_ptr<Timer> timer = timers_[i];
+        Timer* timer = timers_[i].get();
         if (timer->dead || timer->addedFrame == frame_ || timer->state->paused) continue;
         timer->elapsed += dt;
         double due = (timer->fired == 0 && timer->delay > 0) ? timer->delay : timer->interval;

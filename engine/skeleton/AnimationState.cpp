@@ -267,10 +267,16 @@ void AnimationState::applyEntry(Skeleton& skeleton, TrackEntry& entry, std::vect
 
 void AnimationState::drainEvents() {
     if (events_.empty()) return;
-    std::vector<AnimationEvent> events;
+    // The listener may queue events (and drain them) while these are handed out: they go to events_,
+    // which takes over the spare storage.
+    std::vector<AnimationEvent> events = std::move(spareEvents_);
+    events.clear();
     events.swap(events_);
-    if (!listener_) return;
-    for (const AnimationEvent& event : events) listener_(event);
+    if (listener_) {
+        for (const AnimationEvent& event : events) listener_(event);
+    }
+    events.clear();
+    if (events.capacity() > spareEvents_.capacity()) spareEvents_ = std::move(events);
 }
 
 }  // namespace engine

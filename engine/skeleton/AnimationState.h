@@ -153,6 +153,8 @@ private:
     float defaultMix_ = 0;
     std::map<std::pair<const Animation*, const Animation*>, float> mixes_;
     std::vector<AnimationEvent> events_;
+    // The storage of the last events handed out, kept so that queuing the next ones allocates nothing.
+    std::vector<AnimationEvent> spareEvents_;
     std::vector<const EventKey*> fired_;
     std::function<void(const AnimationEvent&)> listener_;
 };

@@ -1,11 +1,13 @@
 // Timers: when they fire, re-scheduling, cancelling from callbacks, pausing.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/director/SceneManager.h"
 #include "engine/harness/Harness.h"
 #include "engine/scene/Layer.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace {
 
@@ -139,6 +141,37 @@ TEST(Scheduler, NamedLambdaTimersFollowTheSameRules) {
     EXPECT_TRUE(stage.clock->isScheduled("beep"));
     stage.harness.advanceFrames(60);
     EXPECT_EQ(fired, 10);
+}
+
+// One frame's callbacks that add many timers (the scheduler's lists grow under the loop) and cancel
+// every timer and the update of the node running them: what was added first counts time on the next
+// frame, what was cancelled never runs, and the other node's timers due that frame still fire.
+TEST(Scheduler, CallbacksMayAddManyTimersAndCancelTheirOwnNodesInTheSameFrame) {
+    Stage stage;
+    Clock* neighbour = Clock::create();
+    stage.clock->getParent()->addChild(neighbour);
+    const auto frame = [&] { return stage.harness.engine().sceneManager().getTotalFrames(); };
+    std::vector<uint64_t> added;
+    int updates = 0;
+    stage.clock->onRing = [&] {
+        for (int i = 0; i < 200; ++i)
+            neighbour->scheduleOnce([&](float) { added.push_back(frame()); }, 0.1f,
+                                    "added" + std::to_string(i));
+        neighbour->scheduleUpdate();
+        stage.clock->unscheduleAllCallbacks();
+    };
+    stage.clock->scheduleOnce(&Clock::ring, 0.5f);
+    stage.clock->scheduleOnce(&Clock::other, 0.5f);  // due on the ring's frame, after it: cancelled
+    neighbour->scheduleOnce(&Clock::other, 0.5f);    // due then too: fires
+    stage.harness.engine().scheduler().scheduleUpdate(
+        stage.clock, 0, [&](float) { ++updates; }, false);
+    stage.harness.advanceFrames(60);
+    EXPECT_EQ(stage.clock->rings, std::vector<uint64_t>{31});
+    EXPECT_TRUE(stage.clock->others.empty());
+    EXPECT_EQ(neighbour->others, std::vector<uint64_t>{31});
+    EXPECT_EQ(updates, 30) << "frames 2 to 31: the ring's frame runs the update before the timers";
+    EXPECT_EQ(added, std::vector<uint64_t>(200, 31 + 6));
+    EXPECT_EQ(stage.harness.engine().scheduler().timerCount(), 0u);
 }
 
 }  // namespace

@@ -162,6 +162,31 @@ TEST_F(AnimationStateTest, EventsAreHeardOncePerLoopAfterTheUpdate) {
     EXPECT_EQ(heard, expected);
 }
 
+// A listener that changes the tracks while it is being told: clearing tells the ends at once, in the
+// middle of the events being handed out, and those after it are still heard, each exactly once; what
+// the listener starts is heard on the next update, and later frames' events still arrive.
+TEST_F(AnimationStateTest, EventsRaisedByTheListenerAreHeardOnceInOrder) {
+    std::vector<std::string> heard;
+    bool cleared = false;
+    state_.setListener([&](const AnimationEvent& event) {
+        static const char* kNames[] = {"start", "end", "complete", "event"};
+        heard.push_back(std::string(kNames[static_cast<int>(event.type)]) + ":" + event.animation->name() +
+                        ":" + std::to_string(event.track));
+        if (event.type == AnimationEventType::Complete && !cleared) {
+            cleared = true;
+            state_.clearTracks();
+            state_.setAnimation(0, "bend", false);
+        }
+    });
+    state_.setAnimation(0, "move", true);
+    state_.setAnimation(1, "move", true);
+    for (int frame = 0; frame < 600; ++frame) step(1.0f / 60);
+    const std::vector<std::string> expected = {
+        "start:move:0", "start:move:1", "event:move:0",    "event:move:1", "complete:move:0",
+        "end:move:0",   "end:move:1",   "complete:move:1", "start:bend:0", "complete:bend:0"};
+    EXPECT_EQ(heard, expected);
+}
+
 TEST_F(AnimationStateTest, TimeScalesMultiply) {
     state_.setTimeScale(2);
     TrackEntry* entry = state_.setAnimation(1, "bend", false);
