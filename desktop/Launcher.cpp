@@ -355,6 +355,9 @@ private:
                     std::this_thread::sleep_until(next);
                 else
                     next = now;  // running late: do not try to catch up
+            } else {
+                // Frames back to back: the sound decodes get the idle time a frame at the game's pace has.
+                context_.audio().waitForDecodes(scenes.getAnimationInterval());
             }
         }
         if (!options_.shotsDirectory.empty()) {

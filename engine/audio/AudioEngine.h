@@ -7,6 +7,12 @@
 // memory (tests) or written to a WAV file (the launcher's --audio-out).
 // Effect ids are non-zero, unique for the process and never reused. A missing or undecodable file
 // logs one error naming it; the play call then reports failure and changes nothing else.
+// Effects decode on the engine's decode workers when there are any (setDecodeWorkers): a scene asks for
+// its effects while it is built (decodeEffectAhead), and a play finds their samples ready. A play that
+// finds its file's decode still running (a file never asked for ahead) starts on the first frame after
+// the samples are ready; its "effect start" then also says when it was asked for (asked_frame,
+// asked_time). A file asked for ahead whose decode has not ended when played is waited for, so the play
+// starts on its frame whatever the machine's speed.
 // Events go to the context's trace: "effect start", "effect stop", "effects pause"/"effects resume",
 // "music start", "music pause", "music resume", "music stop", "volume effects", "volume music".
 // All functions are for the main thread.
@@ -27,6 +33,8 @@ namespace engine {
 
 class FileUtils;
 class Mp3Stream;
+class PendingSound;
+class SoundDecoder;
 class WavWriter;
 
 struct AudioOptions {
@@ -77,8 +85,22 @@ public:
     size_t activeEffectCount() const;
     // Decodes the file into the cache now (true when it loads), so the first play has no decoding pause.
     bool preloadEffect(const std::string& file);
+    // Starts decoding the file on the decode workers (here and now with none), so that a play later finds
+    // it ready; false (logged) when the file cannot be read. A file cached or on its way changes nothing.
+    bool decodeEffectAhead(const std::string& file);
     // Drops the file from the cache; voices that play it go on.
     void unloadEffect(const std::string& file);
+    // How many threads decode effects (0: each decode runs in the call that asks for it).
+    void setDecodeWorkers(int workers);
+    // Decodes through this decoder instead (null: in the call that asks).
+    void setDecoder(std::unique_ptr<SoundDecoder> decoder);
+    // Gives the decode workers up to `seconds` to finish what they have (a frame loop that runs frames
+    // back to back calls it between frames: the idle time a frame at the game's pace would leave them).
+    void waitForDecodes(double seconds);
+    // Effect files decoded in this engine's own calls (the frame thread) rather than on a worker, so far.
+    size_t callerDecodeCount() const { return callerDecodes_; }
+    // Samples held by the cache of decoded effects, in bytes.
+    size_t cachedSoundBytes() const;
 
     // --- Clock, device and output ---
     // Headless: mixes `seconds` of audio (fractions of a frame carry over to the next call). With a
@@ -113,7 +135,22 @@ private:
         bool music;
     };
 
+    // A play waiting for its file's decode.
+    struct LateStart {
+        Voice voice;
+        std::string file;
+        std::shared_ptr<PendingSound> pending;
+        uint64_t askedFrame;
+        double askedTime;
+    };
+
     std::shared_ptr<const Sound> loadSound(const std::string& file);
+    // The ended decode's sound, cached (null, logged, when it failed).
+    std::shared_ptr<const Sound> takeDecoded(const std::string& file, const PendingSound& pending);
+    Voice makeVoice(bool loop, float pitch, float pan, float gain) const;
+    void startVoice(Voice voice);
+    // Starts the plays whose samples have come, in the order they were asked for.
+    void startLateEffects();
     // The file's bytes, or nothing (logged).
     std::optional<std::string> readSoundFile(const std::string& file);
     // Decodes the streamed music on until `ahead` frames past where it plays are there (at most
@@ -135,6 +172,9 @@ private:
     FileUtils& files_;
     int sampleRate_;
     std::unordered_map<std::string, std::shared_ptr<const Sound>> cache_;
+    std::unordered_map<std::string, std::shared_ptr<PendingSound>> decoding_;
+    std::vector<LateStart> lateStarts_;
+    size_t callerDecodes_ = 0;
     std::string musicFile_;
     // The music as it is decoded, a slice a frame; null when it is complete or there is none.
     std::unique_ptr<Mp3Stream> musicStream_;
@@ -157,6 +197,8 @@ private:
     // Last: closed first, so the audio thread stops before the rest goes.
     AudioDevice::Opener openDeviceAt_;
     std::unique_ptr<AudioDevice> device_;
+    // Joined before the rest goes (its decodes share nothing else with the engine).
+    std::unique_ptr<SoundDecoder> decoder_;
 };
 
 }  // namespace engine

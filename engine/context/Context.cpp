@@ -34,6 +34,8 @@ Context::Context() {
     textures_ = std::make_unique<TextureCache>();
     audio_ = std::make_unique<AudioEngine>(*files_);
     audio_->setDeviceOpener(&SdlAudioDevice::open);
+    // One thread decodes the effects wherever pictures may be decoded off the frame thread.
+    audio_->setDecodeWorkers(ImageDecoder::defaultWorkerCount() > 0 ? 1 : 0);
     skeletonDataCache_ = std::make_unique<SkeletonDataCache>();
 }
 

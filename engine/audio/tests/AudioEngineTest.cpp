@@ -53,6 +53,7 @@ protected:
         context_.log().setEcho(false);
         context_.log().setCapture(true);
         context_.trace().setCapture(true);
+        context_.audio().setDecodeWorkers(0);  // every play decodes in its call, as run()'s engines do
         context_.files().setSearchPaths({AUDIO_FIXTURES_DIR, scratch_.string()});
         std::filesystem::create_directories(scratch_);
     }
