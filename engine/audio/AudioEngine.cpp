@@ -147,6 +147,9 @@ void AudioEngine::waitForDecodes(double seconds) {
 size_t AudioEngine::cachedSoundBytes() const {
     size_t bytes = 0;
     for (const auto& [file, sound] : cache_) bytes += sound->samples.size() * sizeof(int16_t);
+    for (const auto& [file, pending] : decoding_) {
+        if (pending->ended() && pending->sound()) bytes += pending->sound()->samples.size() * sizeof(int16_t);
+    }
     return bytes;
 }
 

@@ -99,7 +99,7 @@ public:
     void waitForDecodes(double seconds);
     // Effect files decoded in this engine's own calls (the frame thread) rather than on a worker, so far.
     size_t callerDecodeCount() const { return callerDecodes_; }
-    // Samples held by the cache of decoded effects, in bytes.
+    // Samples held by the decoded effects (played or decoded ahead), in bytes.
     size_t cachedSoundBytes() const;
 
     // --- Clock, device and output ---
