@@ -1,5 +1,5 @@
-// Depends on: audio/AudioEngine, audio/Mp3Decoder, audio/SoundDecoder, audio/WavWriter, files, log,
-// context (trace).
+// Depends on: audio/AudioEngine, audio/Mp3Decoder, audio/SerialWorker, audio/SoundDecoder, audio/WavWriter,
+// files, log, context (trace).
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/audio/Mp3Decoder.h"
+#include "engine/audio/SerialWorker.h"
 #include "engine/audio/SoundDecoder.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/context/Context.h"
@@ -53,14 +54,18 @@ float clampVolume(float volume) {
 }  // namespace
 
 AudioEngine::AudioEngine(FileUtils& files, AudioOptions options)
-    : files_(files), sampleRate_(options.sampleRate > 0 ? options.sampleRate : 44100), limiter_(sampleRate_) {
-    block_.resize(kBlockFrames * 2);
+    : files_(files),
+      sampleRate_(options.sampleRate > 0 ? options.sampleRate : 44100),
+      limiter_(sampleRate_),
+      mixThread_(std::make_unique<SerialWorker>()) {
+    mixBlock_.resize(kBlockFrames * 2);
 }
 
 AudioEngine::~AudioEngine() {
     decoder_.reset();
     device_.reset();
-    closeWavOutput();
+    closeWavOutput();  // once the mix thread has mixed what it was handed
+    mixThread_.reset();
 }
 
 std::optional<std::string> AudioEngine::readSoundFile(const std::string& file) {
@@ -473,17 +478,35 @@ void AudioEngine::mixHeadless(size_t frames) {
     while (frames > 0) {
         const size_t n = std::min(frames, kBlockFrames);
         feedMusic(n, SIZE_MAX);
-        const std::span<float> out(block_.data(), n * 2);
         std::vector<Ended> ended;
         {
             std::lock_guard lock(mutex_);
-            mixLocked(out);
-            ended.swap(ended_);
+            auto copy = std::make_shared<std::vector<Voice>>(voices_);
+            mixThread_->post([this, copy, levels = levels_, n, capture = capture_] {
+                mixCopy(*copy, levels, n, capture);
+            });
+            advanceVoices(voices_, n);
+            for (const Voice& voice : voices_) {
+                if (voice.finished) ended.push_back({voice.id, voice.music});
+            }
+            std::erase_if(voices_, [](const Voice& v) { return v.finished; });
         }
-        if (wav_) wav_->write(out);
         traceEnded(ended);
         frames -= n;
     }
+}
+
+void AudioEngine::mixCopy(std::vector<Voice>& voices, MixLevels levels, size_t frames, bool capture) {
+    // Under the lock: the streamed music grows while this reads it.
+    std::lock_guard lock(mutex_);
+    const std::span<float> out(mixBlock_.data(), frames * 2);
+    mixVoices(voices, levels, out, limiter_);
+    if (capture) captured_.insert(captured_.end(), out.begin(), out.end());
+    if (wav_) wav_->write(out);
+}
+
+void AudioEngine::finishMixing() const {
+    mixThread_->flush();
 }
 
 void AudioEngine::pullFromDevice(std::span<float> out) {
@@ -544,6 +567,7 @@ void AudioEngine::advanceFrames(size_t frames) {
 
 bool AudioEngine::openDevice() {
     if (device_) return true;
+    finishMixing();  // the device's thread takes over the limiter
     if (!openDeviceAt_) logError("audio: this platform has no audio output");
     auto device = openDeviceAt_
                       ? openDeviceAt_(sampleRate_, [this](std::span<float> out) { pullFromDevice(out); })
@@ -568,11 +592,13 @@ void AudioEngine::setCapture(bool capture) {
 }
 
 std::vector<float> AudioEngine::capturedSamples() const {
+    finishMixing();
     std::lock_guard lock(mutex_);
     return captured_;
 }
 
 void AudioEngine::clearCapture() {
+    finishMixing();
     std::lock_guard lock(mutex_);
     captured_.clear();
 }
@@ -591,6 +617,7 @@ bool AudioEngine::openWavOutput(const std::string& path) {
 
 bool AudioEngine::closeWavOutput() {
     drainDeviceEvents();
+    finishMixing();
     std::unique_ptr<WavWriter> wav;
     {
         std::lock_guard lock(mutex_);

@@ -2,6 +2,9 @@
 // stereo frames at one output rate.
 // Two clocks drive the mix. Headless (the default, and every test): advance(seconds) mixes exactly that
 // much audio, so with the frame clock (1/60 s a frame) which sound plays when is exact and repeatable.
+// The frame thread only moves its voices on (which ended is known on its frame); the samples are mixed
+// on the engine's mix thread, as a device's thread would, from a copy of the voices; whatever reads the
+// mix (the capture, the WAV file) waits for what was handed to it, so the bytes never depend on timing.
 // With openDevice() the platform's audio device pulls the mix in real time instead, and advance() only hands
 // the device's events (effects that ended) to the main thread. Either way the mix can be captured in
 // memory (tests) or written to a WAV file (the launcher's --audio-out).
@@ -34,6 +37,7 @@ namespace engine {
 class FileUtils;
 class Mp3Stream;
 class PendingSound;
+class SerialWorker;
 class SoundDecoder;
 class WavWriter;
 
@@ -168,6 +172,10 @@ private:
     void drainDeviceEvents();
     void traceEnded(const std::vector<Ended>& ended);
     void mixHeadless(size_t frames);
+    // On the mix thread: mixes a copy of the voices as they were when handed over.
+    void mixCopy(std::vector<Voice>& voices, MixLevels levels, size_t frames, bool capture);
+    // Waits until the mix thread has mixed everything handed to it.
+    void finishMixing() const;
 
     FileUtils& files_;
     int sampleRate_;
@@ -181,7 +189,6 @@ private:
     std::shared_ptr<Sound> streamedMusic_;  // grows under mutex_ while the music voice plays it
     std::vector<int16_t> decodedSlice_;
     double pendingFrames_ = 0;
-    std::vector<float> block_;
     std::unique_ptr<WavWriter> wav_;
 
     // Shared with the device's audio thread while a device is open.
@@ -193,12 +200,14 @@ private:
     bool capture_ = false;
     std::vector<float> captured_;
     std::vector<float> forWav_;
+    std::vector<float> mixBlock_;  // the mix thread's
 
     // Last: closed first, so the audio thread stops before the rest goes.
     AudioDevice::Opener openDeviceAt_;
     std::unique_ptr<AudioDevice> device_;
     // Joined before the rest goes (its decodes share nothing else with the engine).
     std::unique_ptr<SoundDecoder> decoder_;
+    std::unique_ptr<SerialWorker> mixThread_;
 };
 
 }  // namespace engine
