@@ -54,10 +54,7 @@ float clampVolume(float volume) {
 }  // namespace
 
 AudioEngine::AudioEngine(FileUtils& files, AudioOptions options)
-    : files_(files),
-      sampleRate_(options.sampleRate > 0 ? options.sampleRate : 44100),
-      limiter_(sampleRate_),
-      mixThread_(std::make_unique<SerialWorker>()) {
+    : files_(files), sampleRate_(options.sampleRate > 0 ? options.sampleRate : 44100), limiter_(sampleRate_) {
     mixBlock_.resize(kBlockFrames * 2);
 }
 
@@ -479,13 +476,16 @@ void AudioEngine::mixHeadless(size_t frames) {
         const size_t n = std::min(frames, kBlockFrames);
         feedMusic(n, SIZE_MAX);
         std::vector<Ended> ended;
+        if (!mixThread_) mixCopy(voices_, levels_, n, capture_);
         {
             std::lock_guard lock(mutex_);
-            auto copy = std::make_shared<std::vector<Voice>>(voices_);
-            mixThread_->post([this, copy, levels = levels_, n, capture = capture_] {
-                mixCopy(*copy, levels, n, capture);
-            });
-            advanceVoices(voices_, n);
+            if (mixThread_) {
+                auto copy = std::make_shared<std::vector<Voice>>(voices_);
+                mixThread_->post([this, copy, levels = levels_, n, capture = capture_] {
+                    mixCopy(*copy, levels, n, capture);
+                });
+                advanceVoices(voices_, n);
+            }
             for (const Voice& voice : voices_) {
                 if (voice.finished) ended.push_back({voice.id, voice.music});
             }
@@ -506,7 +506,13 @@ void AudioEngine::mixCopy(std::vector<Voice>& voices, MixLevels levels, size_t f
 }
 
 void AudioEngine::finishMixing() const {
-    mixThread_->flush();
+    if (mixThread_) mixThread_->flush();
+}
+
+void AudioEngine::setMixThread(bool on) {
+    if (on == (mixThread_ != nullptr)) return;
+    finishMixing();
+    mixThread_ = on ? std::make_unique<SerialWorker>() : nullptr;
 }
 
 void AudioEngine::pullFromDevice(std::span<float> out) {

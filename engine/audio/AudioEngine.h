@@ -2,9 +2,10 @@
 // stereo frames at one output rate.
 // Two clocks drive the mix. Headless (the default, and every test): advance(seconds) mixes exactly that
 // much audio, so with the frame clock (1/60 s a frame) which sound plays when is exact and repeatable.
-// The frame thread only moves its voices on (which ended is known on its frame); the samples are mixed
-// on the engine's mix thread, as a device's thread would, from a copy of the voices; whatever reads the
-// mix (the capture, the WAV file) waits for what was handed to it, so the bytes never depend on timing.
+// With the mix thread on (setMixThread), the frame thread only moves its voices on (which ended is known
+// on its frame) and the samples are mixed on that thread, as a device's thread would, from a copy of the
+// voices; whatever reads the mix (the capture, the WAV file) waits for what was handed to it, so the
+// bytes never depend on timing.
 // With openDevice() the platform's audio device pulls the mix in real time instead, and advance() only hands
 // the device's events (effects that ended) to the main thread. Either way the mix can be captured in
 // memory (tests) or written to a WAV file (the launcher's --audio-out).
@@ -98,6 +99,9 @@ public:
     void setDecodeWorkers(int workers);
     // Decodes through this decoder instead (null: in the call that asks).
     void setDecoder(std::unique_ptr<SoundDecoder> decoder);
+    // Mixes headless on a thread of its own (off at start; the context's maker turns it on wherever
+    // threads may start). Either way the mix is the same to the sample.
+    void setMixThread(bool on);
     // Gives the decode workers up to `seconds` to finish what they have (a frame loop that runs frames
     // back to back calls it between frames: the idle time a frame at the game's pace would leave them).
     void waitForDecodes(double seconds);

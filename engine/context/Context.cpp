@@ -34,8 +34,11 @@ Context::Context() {
     textures_ = std::make_unique<TextureCache>();
     audio_ = std::make_unique<AudioEngine>(*files_);
     audio_->setDeviceOpener(&SdlAudioDevice::open);
-    // One thread decodes the effects wherever pictures may be decoded off the frame thread.
-    audio_->setDecodeWorkers(ImageDecoder::defaultWorkerCount() > 0 ? 1 : 0);
+    // Wherever pictures may be decoded off the frame thread, one thread decodes the effects and one mixes
+    // the headless sound.
+    const bool threads = ImageDecoder::defaultWorkerCount() > 0;
+    audio_->setDecodeWorkers(threads ? 1 : 0);
+    audio_->setMixThread(threads);
     skeletonDataCache_ = std::make_unique<SkeletonDataCache>();
 }
 
