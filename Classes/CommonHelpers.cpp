@@ -87,6 +87,10 @@ unsigned PlayEffect(const std::string& file, bool loop) {
     return engine::context().audio().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
 }
 
+void PreloadEffects(std::initializer_list<const char*> files) {
+    for (const char* file : files) engine::context().audio().decodeEffectAhead(file);
+}
+
 void TapSound() {
     playOnce("Tap Button.mp3");
 }

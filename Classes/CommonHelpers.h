@@ -5,6 +5,7 @@
 // Depends on: the engine (scene, actions, render, audio, store).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/base/Math.h"
@@ -35,6 +36,9 @@ inline constexpr int kEasedMoveTag = 5555;
 // the game starts here: one started from a scene on its way out (Node::isLeaving) does not start,
 // and its id is 0.
 unsigned PlayEffect(const std::string& file, bool loop = false);
+// Has the engine decode a scene's sound effects while the scene is built, off the frame thread, so that
+// none is decoded on the frame that plays it.
+void PreloadEffects(std::initializer_list<const char*> files);
 // One-shot sound effects (no loop, pitch 1, pan 0, gain 1); the effect id is not kept.
 void TapSound();
 void TapButtonSound();

@@ -93,6 +93,8 @@ engine::Scene* Main_Screen::createScene() {
 
 bool Main_Screen::init() {
     if (!Layer::init()) return false;
+    PreloadEffects({"ambulance entry.mp3", "Nurse_Walk_Back.mp3", "Marevelle.mp3", "dress up sparkle.mp3",
+                    kButtonSound});
     Which_Level = 0;
     buttonsActive_ = 0;
     GoogleAnalytics::sendScreen(kScreenName);

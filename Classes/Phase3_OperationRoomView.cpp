@@ -93,6 +93,8 @@ engine::Scene* Phase3_OperationRoomView::createScene() {
 
 bool Phase3_OperationRoomView::init() {
     if (!Layer::init()) return false;
+    PreloadEffects(
+        {kTimerSound, kHelpVoice, kCurtainSound, kBoyVoice, kGirlVoice, kCrySound, "Tap Button.mp3"});
     GoogleAnalytics::sendScreen(kScreenName);
     demoClass::ZELKPromotion_ShowHomeScreenPopup(false);
     demoClass::ZELKPromotion_HideMoreButton();

@@ -65,6 +65,7 @@ SettingPanel::~SettingPanel() {
 
 bool SettingPanel::init() {
     if (!Layer::init()) return false;
+    PreloadEffects({kTapSound});
     if (isIphone5) setPositionX(-44);
     setScaleX(kPanelScaleX);
 

@@ -69,6 +69,9 @@ engine::Scene* ivra_hospital_outer::createScene() {
 
 bool ivra_hospital_outer::init() {
     if (!Layer::init()) return false;
+    PreloadEffects({"ambulance entry.mp3",
+                    "THE AMBULANCE HAS ARRIVE IT'S TIME TO TAKE HER TO THE HOSPITAL .mp3",
+                    "Nurse_Walk_Back.mp3", "FINALLY WE REACH TO THE HOSPITAL TAKE CARE .mp3"});
     GoogleAnalytics::sendScreen(kScreenName);
 
     if (SettingPanel* panel = SettingPanel::create()) {

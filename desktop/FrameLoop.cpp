@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/context/Context.h"
 #include "engine/director/FrameTimes.h"
 #include "engine/director/SceneManager.h"
@@ -79,7 +80,10 @@ void FrameLoop::run(const Drivers& drivers) {
         for (auto driver = drivers.begin(); goOn && driver != drivers.end(); ++driver)
             goOn = (*driver)->afterFrame(done);
         if (!goOn) break;
-        if (paced_) pace();
+        if (paced_)
+            pace();
+        else  // frames back to back: the sound decodes get the idle time a frame at the game's pace has
+            context_.audio().waitForDecodes(scenes.getAnimationInterval());
     }
     if (const int number = QuitOnSignals::received())
         engine::log("launcher: %s received at frame %llu; quitting", signalName(number),

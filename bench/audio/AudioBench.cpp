@@ -1,8 +1,11 @@
 // What mixing costs: 16 effects plus the music at 44.1 kHz stereo, reported as the share of one core
-// that one second of audio takes ("core_percent"; the aim is under 1).
+// that one second of audio takes ("core_percent"; the aim is under 1); and what the frame that starts
+// an effect costs, its file decoded in the play or ahead of it on the decode worker.
 //   build/bench/audio/bench_audio --benchmark_filter=Mix
+//   build-rel/bench/audio/bench_audio --benchmark_filter=EffectStartFrame
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -75,5 +78,35 @@ void MixEngineFrameSixteenEffectsAndMusic(benchmark::State& state) {
     reportCoreShare(state, kRate / 60);
 }
 BENCHMARK(MixEngineFrameSixteenEffectsAndMusic);
+
+// What the frame that starts an effect pays for it ("frame_us": the play and that frame's mix), the file
+// decoded in the play itself (no worker: how every effect started before scenes asked for them ahead)
+// or decoded ahead on the worker, and the decoded samples the effect keeps ("decoded_kb").
+void EffectStartFrame(benchmark::State& state) {
+    const bool ahead = state.range(0) != 0;
+    engine::Context context;
+    context.log().setEcho(false);
+    context.files().setSearchPaths({AUDIO_FIXTURES_DIR});
+    engine::AudioEngine audio(context.files());
+    audio.setDecodeWorkers(ahead ? 1 : 0);
+    double frameSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        audio.unloadEffect("tone 3s.mp3");
+        audio.stopAllEffects();
+        if (ahead) {
+            audio.decodeEffectAhead("tone 3s.mp3");
+            audio.waitForDecodes(10);  // the frames between the scene's build and the play
+        }
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        audio.playEffect("tone 3s.mp3");
+        audio.advance(1.0 / 60.0);
+        frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["frame_us"] = 1e6 * frameSeconds / static_cast<double>(state.iterations());
+    state.counters["decoded_kb"] = static_cast<double>(audio.cachedSoundBytes()) / 1024.0;
+}
+BENCHMARK(EffectStartFrame)->ArgName("ahead")->Arg(0)->Arg(1);
 
 }  // namespace

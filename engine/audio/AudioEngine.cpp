@@ -1,12 +1,15 @@
-// Depends on: audio/AudioEngine, audio/Mp3Decoder, audio/WavWriter, files, log,
-// context (trace).
+// Depends on: audio/AudioEngine, audio/Mp3Decoder, audio/SerialWorker, audio/SoundDecoder, audio/WavWriter,
+// files, log, context (trace).
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 
 #include "engine/audio/Mp3Decoder.h"
+#include "engine/audio/SerialWorker.h"
+#include "engine/audio/SoundDecoder.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/context/Context.h"
 #include "engine/files/FileUtils.h"
@@ -53,12 +56,14 @@ float clampVolume(float volume) {
 
 AudioEngine::AudioEngine(FileUtils& files, AudioOptions options)
     : files_(files), sampleRate_(options.sampleRate > 0 ? options.sampleRate : 44100), limiter_(sampleRate_) {
-    block_.resize(kBlockFrames * 2);
+    mixBlock_.resize(kBlockFrames * 2);
 }
 
 AudioEngine::~AudioEngine() {
+    decoder_.reset();
     device_.reset();
-    closeWavOutput();
+    closeWavOutput();  // once the mix thread has mixed what it was handed
+    mixThread_.reset();
 }
 
 std::optional<std::string> AudioEngine::readSoundFile(const std::string& file) {
@@ -86,18 +91,69 @@ void reportCutShort(const std::string& file, size_t size, size_t whole) {
 
 std::shared_ptr<const Sound> AudioEngine::loadSound(const std::string& file) {
     if (auto cached = cache_.find(file); cached != cache_.end()) return cached->second;
-    const std::optional<std::string> bytes = readSoundFile(file);
+    if (auto decoding = decoding_.find(file); decoding != decoding_.end()) {
+        const std::shared_ptr<PendingSound> pending = decoding->second;
+        if (pending->wait()) ++callerDecodes_;
+        return takeDecoded(file, *pending);
+    }
+    std::optional<std::string> bytes = readSoundFile(file);
     if (!bytes) return nullptr;
-    std::string error;
-    auto sound = decodeMp3(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()),
-                           sampleRate_, &error);
-    if (!sound) {
-        logError("audio: cannot decode the sound file \"%s\": %s", file.c_str(), error.c_str());
+    PendingSound pending(std::move(*bytes), sampleRate_);
+    pending.run();
+    ++callerDecodes_;
+    return takeDecoded(file, pending);
+}
+
+std::shared_ptr<const Sound> AudioEngine::takeDecoded(const std::string& file, const PendingSound& pending) {
+    if (auto decoding = decoding_.find(file);
+        decoding != decoding_.end() && decoding->second.get() == &pending)
+        decoding_.erase(decoding);
+    if (auto cached = cache_.find(file); cached != cache_.end()) return cached->second;
+    if (!pending.sound()) {
+        logError("audio: cannot decode the sound file \"%s\": %s", file.c_str(), pending.error().c_str());
         return nullptr;
     }
-    if (const std::optional<size_t> whole = cutShortFrom(*bytes)) reportCutShort(file, bytes->size(), *whole);
-    cache_.emplace(file, sound);
-    return sound;
+    if (const std::optional<size_t> whole = pending.wholeSize()) reportCutShort(file, pending.size(), *whole);
+    cache_.emplace(file, pending.sound());
+    return pending.sound();
+}
+
+bool AudioEngine::decodeEffectAhead(const std::string& file) {
+    if (cache_.contains(file) || decoding_.contains(file)) return true;
+    std::optional<std::string> bytes = readSoundFile(file);
+    if (!bytes) return false;
+    auto pending = std::make_shared<PendingSound>(std::move(*bytes), sampleRate_);
+    decoding_.emplace(file, pending);
+    if (decoder_) {
+        decoder_->decode(std::move(pending));
+    } else {
+        pending->run();
+        ++callerDecodes_;
+    }
+    return true;
+}
+
+void AudioEngine::setDecodeWorkers(int workers) {
+    setDecoder(workers > 0 ? std::make_unique<SoundDecoder>(workers) : nullptr);
+}
+
+void AudioEngine::setDecoder(std::unique_ptr<SoundDecoder> decoder) {
+    decoder_ = std::move(decoder);
+}
+
+void AudioEngine::waitForDecodes(double seconds) {
+    if (decoder_ && seconds > 0)
+        decoder_->waitIdle(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds)));
+}
+
+size_t AudioEngine::cachedSoundBytes() const {
+    size_t bytes = 0;
+    for (const auto& [file, sound] : cache_) bytes += sound->samples.size() * sizeof(int16_t);
+    for (const auto& [file, pending] : decoding_) {
+        if (pending->ended() && pending->sound()) bytes += pending->sound()->samples.size() * sizeof(int16_t);
+    }
+    return bytes;
 }
 
 Voice* AudioEngine::findVoice(unsigned id) {
@@ -133,6 +189,10 @@ bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         if (whole) reportCutShort(file, size, *whole);
         streamed = std::make_shared<Sound>();
         streamed->channels = stream->channels();
+        // Room for the whole sound at once: a growing copy would move megabytes on some frame. A header
+        // may lie, so no more than ten minutes' worth is set aside.
+        const size_t room = std::min(stream->expectedFrames(), static_cast<size_t>(sampleRate_) * 600);
+        streamed->samples.reserve(room * static_cast<size_t>(stream->channels()));
         streamed->complete = false;
         sound = streamed;
     }
@@ -217,25 +277,73 @@ float AudioEngine::getBackgroundMusicVolume() const {
 
 // --- Sound effects ---
 
-unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    drainDeviceEvents();
-    auto sound = loadSound(file);
-    if (!sound) return 0;
+Voice AudioEngine::makeVoice(bool loop, float pitch, float pan, float gain) const {
     Voice voice;
     voice.id = takeEffectId();
-    voice.sound = std::move(sound);
     voice.loop = loop;
     voice.pitch = std::isfinite(pitch) ? std::clamp(pitch, 0.125f, 8.0f) : 1.0f;
     voice.pan = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
     voice.gain = std::isnan(gain) ? 0.0f : std::max(gain, 0.0f);
-    const unsigned id = voice.id;
-    {
-        std::lock_guard lock(mutex_);
-        voices_.push_back(std::move(voice));
+    return voice;
+}
+
+void AudioEngine::startVoice(Voice voice) {
+    std::lock_guard lock(mutex_);
+    voices_.push_back(std::move(voice));
+}
+
+unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    drainDeviceEvents();
+    // A file nobody asked for ahead, or one whose first play already waits: decoded on a worker, and
+    // started once its samples are there.
+    const auto waiting = [&](const LateStart& late) { return late.file == file; };
+    const bool askedAhead = cache_.contains(file) || decoding_.contains(file);
+    if (!askedAhead || std::any_of(lateStarts_.begin(), lateStarts_.end(), waiting)) {
+        if (!decodeEffectAhead(file)) return 0;
+        if (auto decoding = decoding_.find(file); decoding != decoding_.end() && !decoding->second->ended()) {
+            Voice voice = makeVoice(loop, pitch, pan, gain);
+            const unsigned id = voice.id;
+            const Trace* clock = Context::listeningTrace();
+            lateStarts_.push_back({std::move(voice), file, decoding->second, clock ? clock->frame() : 0,
+                                   clock ? clock->time() : 0.0});
+            return id;
+        }
     }
-    traceAudio(
-        [&] { return TraceEvent(trace::kEffectStart).add("id", id).add("file", file).add("loop", loop); });
+    auto sound = loadSound(file);
+    if (!sound) return 0;
+    Voice voice = makeVoice(loop, pitch, pan, gain);
+    voice.sound = std::move(sound);
+    const unsigned id = voice.id;
+    startVoice(std::move(voice));
+    traceAudio([&] { return TraceEvent(trace::kEffectStart).add("id", id).add("file", file).add("loop", loop); });
     return id;
+}
+
+void AudioEngine::startLateEffects() {
+    std::vector<LateStart> due;
+    std::erase_if(lateStarts_, [&](LateStart& late) {
+        if (!late.pending->ended()) return false;
+        due.push_back(std::move(late));
+        return true;
+    });
+    for (LateStart& late : due) {
+        const unsigned id = late.voice.id;
+        const bool loop = late.voice.loop;
+        late.voice.sound = takeDecoded(late.file, *late.pending);
+        if (!late.voice.sound) {
+            traceAudio([&] { return effectStop(id, "undecodable"); });
+            continue;
+        }
+        startVoice(std::move(late.voice));
+        traceAudio([&] {
+            return TraceEvent(trace::kEffectStart)
+                .add("id", id)
+                .add("file", late.file)
+                .add("loop", loop)
+                .add("asked_frame", late.askedFrame)
+                .add("asked_time", late.askedTime);
+        });
+    }
 }
 
 void AudioEngine::stopEffect(unsigned id) {
@@ -246,6 +354,7 @@ void AudioEngine::stopEffect(unsigned id) {
         std::lock_guard lock(mutex_);
         removed = std::erase_if(voices_, [id](const Voice& v) { return !v.music && v.id == id; });
     }
+    removed += std::erase_if(lateStarts_, [id](const LateStart& late) { return late.voice.id == id; });
     if (removed > 0) traceAudio([&] { return effectStop(id, "stop"); });
 }
 
@@ -259,6 +368,8 @@ void AudioEngine::stopAllEffects() {
         }
         std::erase_if(voices_, [](const Voice& v) { return !v.music; });
     }
+    for (const LateStart& late : lateStarts_) stopped.push_back(late.voice.id);
+    lateStarts_.clear();
     for (unsigned id : stopped) traceAudio([&] { return effectStop(id, "stopAll"); });
 }
 
@@ -300,6 +411,9 @@ float AudioEngine::getEffectsVolume() const {
 
 bool AudioEngine::isEffectActive(unsigned id) const {
     if (id == kMusicVoiceId) return false;
+    if (std::any_of(lateStarts_.begin(), lateStarts_.end(),
+                    [id](const LateStart& late) { return late.voice.id == id; }))
+        return true;
     std::lock_guard lock(mutex_);
     return std::any_of(voices_.begin(), voices_.end(),
                        [id](const Voice& v) { return !v.music && v.id == id && !v.finished; });
@@ -307,7 +421,8 @@ bool AudioEngine::isEffectActive(unsigned id) const {
 
 size_t AudioEngine::activeEffectCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(),
+    return lateStarts_.size() +
+           static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(),
                                              [](const Voice& v) { return !v.music && !v.finished; }));
 }
 
@@ -317,6 +432,7 @@ bool AudioEngine::preloadEffect(const std::string& file) {
 
 void AudioEngine::unloadEffect(const std::string& file) {
     cache_.erase(file);
+    decoding_.erase(file);  // a play waiting for it keeps its decode
 }
 
 // --- Clock, device and output ---
@@ -360,17 +476,44 @@ void AudioEngine::mixHeadless(size_t frames) {
     while (frames > 0) {
         const size_t n = std::min(frames, kBlockFrames);
         feedMusic(n, SIZE_MAX);
-        const std::span<float> out(block_.data(), n * 2);
         std::vector<Ended> ended;
+        if (!mixThread_) mixCopy(voices_, levels_, n, capture_);
         {
             std::lock_guard lock(mutex_);
-            mixLocked(out);
-            ended.swap(ended_);
+            if (mixThread_) {
+                auto copy = std::make_shared<std::vector<Voice>>(voices_);
+                mixThread_->post([this, copy, levels = levels_, n, capture = capture_] {
+                    mixCopy(*copy, levels, n, capture);
+                });
+                advanceVoices(voices_, n);
+            }
+            for (const Voice& voice : voices_) {
+                if (voice.finished) ended.push_back({voice.id, voice.music});
+            }
+            std::erase_if(voices_, [](const Voice& v) { return v.finished; });
         }
-        if (wav_) wav_->write(out);
         traceEnded(ended);
         frames -= n;
     }
+}
+
+void AudioEngine::mixCopy(std::vector<Voice>& voices, MixLevels levels, size_t frames, bool capture) {
+    // Under the lock: the streamed music grows while this reads it.
+    std::lock_guard lock(mutex_);
+    const std::span<float> out(mixBlock_.data(), frames * 2);
+    mixVoices(voices, levels, out, limiter_);
+    if (capture) captured_.insert(captured_.end(), out.begin(), out.end());
+    if (wav_) wav_->write(out);
+}
+
+void AudioEngine::finishMixing() const {
+    if (mixThread_) mixThread_->flush();
+}
+
+void AudioEngine::setMixThread(bool on) {
+    if (on == (mixThread_ != nullptr)) return;
+    finishMixing();
+    mixThread_ = on ? std::make_unique<SerialWorker>() : nullptr;
 }
 
 void AudioEngine::pullFromDevice(std::span<float> out) {
@@ -409,27 +552,29 @@ void AudioEngine::advance(double seconds) {
     if (device_) {
         drainDeviceEvents();
         feedMusic(static_cast<size_t>(sampleRate_) / 2, kMusicSliceFrames);
-        return;
+    } else if (seconds > 0) {
+        pendingFrames_ += seconds * sampleRate_;
+        // The small allowance keeps 1/60 s at 44.1 kHz at 735 frames a frame despite rounding.
+        const double whole = std::floor(pendingFrames_ + 1e-6);
+        pendingFrames_ = std::max(0.0, pendingFrames_ - whole);
+        mixHeadless(static_cast<size_t>(whole));
     }
-    if (!(seconds > 0)) return;
-    pendingFrames_ += seconds * sampleRate_;
-    // The small allowance keeps 1/60 s at 44.1 kHz at 735 frames a frame despite rounding.
-    const double whole = std::floor(pendingFrames_ + 1e-6);
-    pendingFrames_ = std::max(0.0, pendingFrames_ - whole);
-    mixHeadless(static_cast<size_t>(whole));
+    startLateEffects();
 }
 
 void AudioEngine::advanceFrames(size_t frames) {
     if (device_) {
         drainDeviceEvents();
         feedMusic(static_cast<size_t>(sampleRate_) / 2, kMusicSliceFrames);
-        return;
+    } else {
+        mixHeadless(frames);
     }
-    mixHeadless(frames);
+    startLateEffects();
 }
 
 bool AudioEngine::openDevice() {
     if (device_) return true;
+    finishMixing();  // the device's thread takes over the limiter
     if (!openDeviceAt_) logError("audio: this platform has no audio output");
     auto device = openDeviceAt_
                       ? openDeviceAt_(sampleRate_, [this](std::span<float> out) { pullFromDevice(out); })
@@ -454,11 +599,13 @@ void AudioEngine::setCapture(bool capture) {
 }
 
 std::vector<float> AudioEngine::capturedSamples() const {
+    finishMixing();
     std::lock_guard lock(mutex_);
     return captured_;
 }
 
 void AudioEngine::clearCapture() {
+    finishMixing();
     std::lock_guard lock(mutex_);
     captured_.clear();
 }
@@ -477,6 +624,7 @@ bool AudioEngine::openWavOutput(const std::string& path) {
 
 bool AudioEngine::closeWavOutput() {
     drainDeviceEvents();
+    finishMixing();
     std::unique_ptr<WavWriter> wav;
     {
         std::lock_guard lock(mutex_);

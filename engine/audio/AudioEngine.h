@@ -2,11 +2,21 @@
 // stereo frames at one output rate.
 // Two clocks drive the mix. Headless (the default, and every test): advance(seconds) mixes exactly that
 // much audio, so with the frame clock (1/60 s a frame) which sound plays when is exact and repeatable.
+// With the mix thread on (setMixThread), the frame thread only moves its voices on (which ended is known
+// on its frame) and the samples are mixed on that thread, as a device's thread would, from a copy of the
+// voices; whatever reads the mix (the capture, the WAV file) waits for what was handed to it, so the
+// bytes never depend on timing.
 // With openDevice() the platform's audio device pulls the mix in real time instead, and advance() only hands
 // the device's events (effects that ended) to the main thread. Either way the mix can be captured in
 // memory (tests) or written to a WAV file (the launcher's --audio-out).
 // Effect ids are non-zero, unique for the process and never reused. A missing or undecodable file
 // logs one error naming it; the play call then reports failure and changes nothing else.
+// Effects decode on the engine's decode workers when there are any (setDecodeWorkers): a scene asks for
+// its effects while it is built (decodeEffectAhead), and a play finds their samples ready. A play that
+// finds its file's decode still running (a file never asked for ahead) starts on the first frame after
+// the samples are ready; its "effect start" then also says when it was asked for (asked_frame,
+// asked_time). A file asked for ahead whose decode has not ended when played is waited for, so the play
+// starts on its frame whatever the machine's speed.
 // Events go to the context's trace: "effect start", "effect stop", "effects pause"/"effects resume",
 // "music start", "music pause", "music resume", "music stop", "volume effects", "volume music".
 // All functions are for the main thread.
@@ -27,6 +37,9 @@ namespace engine {
 
 class FileUtils;
 class Mp3Stream;
+class PendingSound;
+class SerialWorker;
+class SoundDecoder;
 class WavWriter;
 
 struct AudioOptions {
@@ -77,8 +90,25 @@ public:
     size_t activeEffectCount() const;
     // Decodes the file into the cache now (true when it loads), so the first play has no decoding pause.
     bool preloadEffect(const std::string& file);
+    // Starts decoding the file on the decode workers (here and now with none), so that a play later finds
+    // it ready; false (logged) when the file cannot be read. A file cached or on its way changes nothing.
+    bool decodeEffectAhead(const std::string& file);
     // Drops the file from the cache; voices that play it go on.
     void unloadEffect(const std::string& file);
+    // How many threads decode effects (0: each decode runs in the call that asks for it).
+    void setDecodeWorkers(int workers);
+    // Decodes through this decoder instead (null: in the call that asks).
+    void setDecoder(std::unique_ptr<SoundDecoder> decoder);
+    // Mixes headless on a thread of its own (off at start; the context's maker turns it on wherever
+    // threads may start). Either way the mix is the same to the sample.
+    void setMixThread(bool on);
+    // Gives the decode workers up to `seconds` to finish what they have (a frame loop that runs frames
+    // back to back calls it between frames: the idle time a frame at the game's pace would leave them).
+    void waitForDecodes(double seconds);
+    // Effect files decoded in this engine's own calls (the frame thread) rather than on a worker, so far.
+    size_t callerDecodeCount() const { return callerDecodes_; }
+    // Samples held by the decoded effects (played or decoded ahead), in bytes.
+    size_t cachedSoundBytes() const;
 
     // --- Clock, device and output ---
     // Headless: mixes `seconds` of audio (fractions of a frame carry over to the next call). With a
@@ -113,7 +143,22 @@ private:
         bool music;
     };
 
+    // A play waiting for its file's decode.
+    struct LateStart {
+        Voice voice;
+        std::string file;
+        std::shared_ptr<PendingSound> pending;
+        uint64_t askedFrame;
+        double askedTime;
+    };
+
     std::shared_ptr<const Sound> loadSound(const std::string& file);
+    // The ended decode's sound, cached (null, logged, when it failed).
+    std::shared_ptr<const Sound> takeDecoded(const std::string& file, const PendingSound& pending);
+    Voice makeVoice(bool loop, float pitch, float pan, float gain) const;
+    void startVoice(Voice voice);
+    // Starts the plays whose samples have come, in the order they were asked for.
+    void startLateEffects();
     // The file's bytes, or nothing (logged).
     std::optional<std::string> readSoundFile(const std::string& file);
     // Decodes the streamed music on until `ahead` frames past where it plays are there (at most
@@ -131,17 +176,23 @@ private:
     void drainDeviceEvents();
     void traceEnded(const std::vector<Ended>& ended);
     void mixHeadless(size_t frames);
+    // On the mix thread: mixes a copy of the voices as they were when handed over.
+    void mixCopy(std::vector<Voice>& voices, MixLevels levels, size_t frames, bool capture);
+    // Waits until the mix thread has mixed everything handed to it.
+    void finishMixing() const;
 
     FileUtils& files_;
     int sampleRate_;
     std::unordered_map<std::string, std::shared_ptr<const Sound>> cache_;
+    std::unordered_map<std::string, std::shared_ptr<PendingSound>> decoding_;
+    std::vector<LateStart> lateStarts_;
+    size_t callerDecodes_ = 0;
     std::string musicFile_;
     // The music as it is decoded, a slice a frame; null when it is complete or there is none.
     std::unique_ptr<Mp3Stream> musicStream_;
     std::shared_ptr<Sound> streamedMusic_;  // grows under mutex_ while the music voice plays it
     std::vector<int16_t> decodedSlice_;
     double pendingFrames_ = 0;
-    std::vector<float> block_;
     std::unique_ptr<WavWriter> wav_;
 
     // Shared with the device's audio thread while a device is open.
@@ -153,10 +204,14 @@ private:
     bool capture_ = false;
     std::vector<float> captured_;
     std::vector<float> forWav_;
+    std::vector<float> mixBlock_;  // the mix thread's
 
     // Last: closed first, so the audio thread stops before the rest goes.
     AudioDevice::Opener openDeviceAt_;
     std::unique_ptr<AudioDevice> device_;
+    // Joined before the rest goes (its decodes share nothing else with the engine).
+    std::unique_ptr<SoundDecoder> decoder_;
+    std::unique_ptr<SerialWorker> mixThread_;
 };
 
 }  // namespace engine

@@ -41,7 +41,7 @@ void addRun(const int16_t* source, int channels, size_t frames, SideGains gains,
 void mixAtUnitPitch(Voice& voice, SideGains gains, float* out, size_t frames) {
     const Sound& sound = *voice.sound;
     const size_t total = sound.frames();
-    const bool audible = gains.left != 0 || gains.right != 0;
+    const bool audible = out != nullptr && (gains.left != 0 || gains.right != 0);
     size_t position = static_cast<size_t>(voice.position);
     size_t done = 0;
     while (done < frames) {
@@ -87,6 +87,10 @@ void mixAtPitch(Voice& voice, SideGains gains, float* out, size_t frames) {
         }
         const size_t first = static_cast<size_t>(position);
         const size_t next = first + 1 < total ? first + 1 : (voice.loop ? 0 : first);
+        if (!out) {
+            position += step;
+            continue;
+        }
         const float weight = static_cast<float>(position - static_cast<double>(first));
         const float left =
             sampleAt(sound, first, 0) + (sampleAt(sound, next, 0) - sampleAt(sound, first, 0)) * weight;
@@ -137,9 +141,10 @@ void Limiter::apply(std::span<float> stereo) {
     }
 }
 
-void mixVoices(std::span<Voice> voices, MixLevels levels, std::span<float> out, Limiter& limiter) {
-    std::fill(out.begin(), out.end(), 0.0f);
-    const size_t frames = out.size() / 2;
+namespace {
+
+// Mixes into `out` (null: only moves the voices on).
+void stepVoices(std::span<Voice> voices, MixLevels levels, float* out, size_t frames) {
     for (Voice& voice : voices) {
         if (voice.paused || voice.finished) continue;
         if (!voice.sound || (voice.sound->frames() == 0 && voice.sound->complete)) {
@@ -148,12 +153,23 @@ void mixVoices(std::span<Voice> voices, MixLevels levels, std::span<float> out, 
         }
         const SideGains gains = sideGains(voice, levels);
         if (voice.pitch == 1.0f) {
-            mixAtUnitPitch(voice, gains, out.data(), frames);
+            mixAtUnitPitch(voice, gains, out, frames);
         } else {
-            mixAtPitch(voice, gains, out.data(), frames);
+            mixAtPitch(voice, gains, out, frames);
         }
     }
+}
+
+}  // namespace
+
+void mixVoices(std::span<Voice> voices, MixLevels levels, std::span<float> out, Limiter& limiter) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    stepVoices(voices, levels, out.data(), out.size() / 2);
     limiter.apply(out);
+}
+
+void advanceVoices(std::span<Voice> voices, size_t frames) {
+    stepVoices(voices, MixLevels{}, nullptr, frames);
 }
 
 }  // namespace engine

@@ -71,5 +71,8 @@ private:
 // (overwritten, then passed through the limiter). A voice that reaches the end of its sound wraps when it
 // loops, else stops sounding and gets `finished`. Same voices, levels and limiter in, same samples out.
 void mixVoices(std::span<Voice> voices, MixLevels levels, std::span<float> out, Limiter& limiter);
+// Moves the voices on by so many frames exactly as mixVoices would (positions, wraps and ends), without
+// mixing them: the frame thread keeps its voices this way while another thread mixes a copy.
+void advanceVoices(std::span<Voice> voices, size_t frames);
 
 }  // namespace engine

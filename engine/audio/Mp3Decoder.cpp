@@ -177,6 +177,14 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(std::string bytes, int outputRate, st
         if (error && error->empty()) *error = "no MP3 audio in the data";
         return nullptr;
     }
+    if (stream->decoder_ && stream->rate_ > 0) {
+        const off_t length = mpg123_length(stream->decoder_->handle.get());
+        if (length > 0)
+            stream->expectedFrames_ =
+                static_cast<size_t>(static_cast<uint64_t>(length) * static_cast<uint64_t>(outputRate) /
+                                    static_cast<uint64_t>(stream->rate_)) +
+                1;
+    }
     return stream;
 }
 

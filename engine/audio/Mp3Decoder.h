@@ -53,6 +53,9 @@ public:
 
     // 1 or 2.
     int channels() const { return channels_; }
+    // The length in output frames the decoder expects from the file's header or size (0: unknown), so
+    // that whoever keeps the whole sound can make room for it once.
+    size_t expectedFrames() const { return expectedFrames_; }
     // Appends at least `frames` frames (interleaved) to `out`, fewer only at the end of the file; returns
     // how many it appended.
     size_t decode(size_t frames, std::vector<int16_t>& out);
@@ -71,6 +74,7 @@ private:
     int outputRate_ = 0;
     int channels_ = 0;
     long rate_ = 0;
+    size_t expectedFrames_ = 0;
     std::unique_ptr<LinearResampler> resampler_;
     std::vector<int16_t> ready_;  // output frames decoded and not yet handed out
     std::vector<unsigned char> buffer_;

@@ -34,6 +34,11 @@ Context::Context() {
     textures_ = std::make_unique<TextureCache>();
     audio_ = std::make_unique<AudioEngine>(*files_);
     audio_->setDeviceOpener(&SdlAudioDevice::open);
+    // Wherever pictures may be decoded off the frame thread, one thread decodes the effects and one mixes
+    // the headless sound.
+    const bool threads = ImageDecoder::defaultWorkerCount() > 0;
+    audio_->setDecodeWorkers(threads ? 1 : 0);
+    audio_->setMixThread(threads);
     skeletonDataCache_ = std::make_unique<SkeletonDataCache>();
 }
 

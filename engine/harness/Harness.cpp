@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/InputPlayback.h"
 #include "engine/director/SceneManager.h"
 #include "engine/input/EventDispatcher.h"
@@ -13,6 +14,8 @@
 namespace engine::testing {
 
 namespace {
+constexpr double kLongestSoundDecode = 60;  // seconds: a sanitizer build on a busy machine is slow
+
 std::string makeTempDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "marevelle-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
@@ -29,6 +32,7 @@ Harness::Harness(const Options& options) : dataDir_(makeTempDirectory()) {
     context_.random().seed(options.seed);
     context_.files().setWritablePath(dataDir_);
     if (options.decodeWorkers >= 0) context_.setImageDecoderWorkers(options.decodeWorkers);
+    context_.audio().setDecodeWorkers(options.soundDecodeWorkers);
     SceneManager& scenes = context_.sceneManager();
     scenes.setFrameSize(options.frameSize);
     if (options.designSize.width > 0 && options.designSize.height > 0) {
@@ -50,8 +54,10 @@ void Harness::runScene(Scene* scene) {
 void Harness::advanceFrames(int frames) {
     for (int i = 0; i < frames; ++i) {
         context_.sceneManager().mainLoop(kFrame);
-        // Every picture started in the frame is decoded by its end, so failures log at a fixed frame.
+        // Every picture started in the frame is decoded by its end, so failures log at a fixed frame;
+        // so is every sound on the sound workers, so a play that waits for its samples starts on the next.
         context_.textures().finishDecodes(true);
+        context_.audio().waitForDecodes(kLongestSoundDecode);
     }
 }
 

@@ -37,6 +37,10 @@ public:
         bool echoLog = false;
         // Workers of the picture decoder (below zero: as many as the machine's default).
         int decodeWorkers = -1;
+        // Threads that decode sound effects: none unless asked, so that every play decodes in its own
+        // call and starts on its frame (a test of starts that wait for their samples asks for them, or
+        // hands the audio engine a decoder of its own).
+        int soundDecodeWorkers = 0;
     };
 
     static constexpr float kFrame = 1.0f / 60.0f;

@@ -53,6 +53,9 @@ public:
         frame_ = frame;
         time_ = time;
     }
+    // The clock that stamps the next line.
+    uint64_t frame() const { return frame_; }
+    double time() const { return time_; }
 
     // The captured lines, oldest first.
     const std::vector<TraceLine>& lines() const { return lines_; }

@@ -43,7 +43,7 @@ inline constexpr Kind kTouchEnded{"touch ended", "x y by"};
 inline constexpr Kind kTouchCancelled{"touch cancelled", "x y by"};
 
 // Sounds and their volumes (audio).
-inline constexpr Kind kEffectStart{"effect start", "id file loop"};
+inline constexpr Kind kEffectStart{"effect start", "id file loop asked_frame asked_time"};
 inline constexpr Kind kEffectStop{"effect stop", "id by"};
 inline constexpr Kind kEffectsPause{"effects pause", ""};
 inline constexpr Kind kEffectsResume{"effects resume", ""};

@@ -53,6 +53,7 @@ protected:
         context_.log().setEcho(false);
         context_.log().setCapture(true);
         context_.trace().setCapture(true);
+        context_.audio().setDecodeWorkers(0);  // every play decodes in its call, as run()'s engines do
         context_.files().setSearchPaths({AUDIO_FIXTURES_DIR, scratch_.string()});
         std::filesystem::create_directories(scratch_);
     }
@@ -65,6 +66,7 @@ protected:
     // then the frame's 1/60 s is mixed. Returns the whole captured mix.
     Samples run(int frames, const std::function<void(engine::AudioEngine&, int)>& onFrame) {
         engine::AudioEngine audio(context_.files());
+        audio.setMixThread(mixThread_);
         audio.setCapture(true);
         for (int frame = 0; frame < frames; ++frame) {
             onFrame(audio, frame);
@@ -88,6 +90,7 @@ protected:
     }
 
     engine::Context context_;
+    bool mixThread_ = false;  // run()'s engines mix on the frame thread unless a test says otherwise
     std::filesystem::path scratch_ =
         std::filesystem::temp_directory_path() / ("marevelle-audio-" + std::to_string(::getpid()));
 };
@@ -457,6 +460,34 @@ TEST_F(AudioEngineTest, TheDeviceIsThePlatformsAndWithoutOneTheMixStaysHeadless)
     audio.closeDevice();
     EXPECT_FALSE(audio.hasDevice());
     EXPECT_EQ(audio.capturedSamples().size(), pulled.size());
+}
+
+// The mix thread mixes a copy of the frame thread's voices: the same samples and the same ends on the same
+// frames, with sounds that start, stop, pause, loop, end, play at another pitch and stream.
+TEST_F(AudioEngineTest, TheMixThreadMixesTheSameSamplesAndEndsAsTheFrameThread) {
+    auto story = [](engine::AudioEngine& audio, int frame) {
+        static unsigned tone = 0;
+        if (frame == 0) audio.playBackgroundMusic(kMusic, false);
+        if (frame == 3) tone = audio.playEffect(kTone, true, 1.5f, -0.5f);
+        if (frame == 5 || frame == 40) audio.playEffect(kBeep, false, 0.7f);
+        if (frame == 20) audio.pauseAllEffects();
+        if (frame == 30) audio.resumeAllEffects();
+        if (frame == 45) audio.setEffectsVolume(0.5f);
+        if (frame == 70) audio.stopEffect(tone);
+    };
+    const Samples onFrameThread = run(120, story);
+    const std::vector<std::string> traced = traceTexts();
+    context_.trace().clear();
+    mixThread_ = true;
+    const Samples onMixThread = run(120, story);
+    EXPECT_EQ(onMixThread, onFrameThread);
+    ASSERT_EQ(traceTexts().size(), traced.size());
+    for (size_t i = 0; i < traced.size(); ++i) {
+        const auto& line = context_.trace().lines()[i];
+        EXPECT_EQ(line.kind(), engine::TraceEvent::parse(traced[i])->kind()) << i;
+    }
+    EXPECT_EQ(context_.trace().count("effect stop"), 3u);  // two beeps end, the tone is stopped
+    EXPECT_EQ(context_.trace().count("music stop file=\"" + kMusic + "\" by=end"), 1u);
 }
 
 }  // namespace

@@ -283,3 +283,38 @@ TEST(Resampler, UpsamplingARampLandsBetweenTheSourceSamples) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame thread keeps its voices by advanceVoices while a copy is mixed elsewhere: the two must agree
+// on every position and end, block after block, whatever the pitch, loop, pause or sound.
+TEST(Mixer, AdvancingVoicesWithoutMixingMovesThemExactlyAsMixingDoes) {
+    auto incomplete = std::make_shared<Sound>(*rampSound(500));
+    incomplete->complete = false;
+    const std::vector<std::shared_ptr<const Sound>> sounds = {rampSound(300), rampSound(1), incomplete,
+                                                              std::make_shared<Sound>()};
+    std::vector<Voice> voices;
+    for (const auto& sound : sounds) {
+        for (const float pitch : {1.0f, 0.5f, 1.7f, 0.125f}) {
+            for (const bool loop : {false, true}) {
+                Voice voice = voiceOf(sound, loop);
+                voice.pitch = pitch;
+                voice.paused = voices.size() % 7 == 3;
+                voices.push_back(voice);
+            }
+        }
+    }
+    std::vector<Voice> advanced = voices;
+    for (const size_t block : {size_t{1}, size_t{64}, size_t{735}, size_t{1024}, size_t{5}}) {
+        mix(voices, block);
+        engine::advanceVoices(advanced, block);
+        for (size_t i = 0; i < voices.size(); ++i) {
+            EXPECT_EQ(advanced[i].position, voices[i].position)
+                << "voice " << i << " after a block of " << block;
+            EXPECT_EQ(advanced[i].finished, voices[i].finished)
+                << "voice " << i << " after a block of " << block;
+        }
+    }
+}
+
+}  // namespace
