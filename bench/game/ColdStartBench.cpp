@@ -47,7 +47,7 @@ double startOnce(const std::string& dataDirectory) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     std::vector<std::string> arguments{MAREVELLE_LAUNCHER, "--headless", "--frames", "1",
-                                       "--data-dir",      dataDirectory};
+                                       "--data-dir",       dataDirectory};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

@@ -15,7 +15,7 @@ uint64_t splitMix(uint64_t& x) {
 }
 }  // namespace
 
-void Random::seed_(uint64_t value) {
+void Random::reseed(uint64_t value) {
     state_[0] = splitMix(value);
     state_[1] = splitMix(value);
 }
