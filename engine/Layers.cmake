@@ -3,11 +3,12 @@
 # it in its layer and of the layers below, never of a module after it or a layer above. The engine's
 # CMakeLists builds the libraries from this table and the test engine.layers (CheckLayers.cmake)
 # checks every #include.
-#   core      the building blocks, the logs and the context's face (it names every service)
+#   core      the building blocks, the logs, then the context's face (it names every service, and hands the
+#             two below it its current pool, random source and log: base/Current.h, log/CurrentLog.h)
 #   services  what the scene graph runs on: files, timers, the store, sound
 #   scene     the scene graph, then its actions and its input, which act on its nodes
-#   stage     what shows the scenes: the platform's faces (renderer, picture codec, fonts, window),
-#             the pixels (pictures, textures, sprites, labels, particles), the scene manager; last the
+#   stage     what shows the scenes: the platform's faces (renderer, CPU picture and its codec, fonts,
+#             window), the pixels (textures, sprites, labels, particles), the scene manager; last the
 #             platform's SDL code (platform/Sdl*, a library of its own, engine_platform)
 #   skeleton  the skeletal-animation runtime
 #   engine    the context's maker (the one place that builds every service) and the umbrella target
@@ -23,8 +24,3 @@ set(ENGINE_LAYER_skeleton skeleton)
 set(ENGINE_LAYER_harness harness)
 # Files that sit above their module's layer: the context's maker builds every service.
 set(ENGINE_FILE_LAYER_context/Context.cpp engine)
-# Files that sit at another module's place: the reference pool, the shared random source and the log
-# reach the current context's own (their headers stay below the context's face, which holds them).
-set(ENGINE_FILE_MODULE_base/Ref.cpp context)
-set(ENGINE_FILE_MODULE_base/Random.cpp context)
-set(ENGINE_FILE_MODULE_log/Log.cpp context)
