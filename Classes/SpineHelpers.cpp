@@ -129,6 +129,7 @@ std::string GetRandomTapAnimation(engine::SkeletonNode* skeleton) {
     }
     if (candidates.empty()) return "NOTFOUND";
     const uint32_t index = engine::arc4random() % static_cast<uint32_t>(candidates.size());
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the user data holds the index, never a pointer
     skeleton->setUserData(reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
     return *candidates[index];
 }

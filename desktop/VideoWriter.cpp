@@ -15,7 +15,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/log/Log.h"
-#include "engine/render/Image.h"
+#include "engine/platform/Image.h"
 
 extern char** environ;
 
@@ -38,6 +38,7 @@ pid_t spawn(const std::vector<std::string>& arguments, int input, const std::str
                                      0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     // A group of its own, so that Ctrl-C at the terminal ends the run (which then completes the file)

@@ -284,17 +284,17 @@ EaseBackOut* EaseBackOut::create(IntervalAction* action) {
     return createObject<EaseBackOut>(action);
 }
 float EaseBackOut::ease(float t) const {
-    constexpr float overshoot = 1.70158f;
+    constexpr float kOvershoot = 1.70158f;
     const float u = t - 1.0f;
-    return u * u * ((overshoot + 1.0f) * u + overshoot) + 1.0f;
+    return u * u * ((kOvershoot + 1.0f) * u + kOvershoot) + 1.0f;
 }
 
 EaseBackIn* EaseBackIn::create(IntervalAction* action) {
     return createObject<EaseBackIn>(action);
 }
 float EaseBackIn::ease(float t) const {
-    constexpr float overshoot = 1.70158f;
-    return t * t * ((overshoot + 1.0f) * t - overshoot);
+    constexpr float kOvershoot = 1.70158f;
+    return t * t * ((kOvershoot + 1.0f) * t - kOvershoot);
 }
 
 EaseSineOut* EaseSineOut::create(IntervalAction* action) {

@@ -315,7 +315,8 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     voice.sound = std::move(sound);
     const unsigned id = voice.id;
     startVoice(std::move(voice));
-    traceAudio([&] { return TraceEvent(trace::kEffectStart).add("id", id).add("file", file).add("loop", loop); });
+    traceAudio(
+        [&] { return TraceEvent(trace::kEffectStart).add("id", id).add("file", file).add("loop", loop); });
     return id;
 }
 

@@ -103,7 +103,8 @@ MixFigures measureMix(std::span<const float> stereo, int sampleRate) {
     }
     if (peak > 0) figures.peakDbfs = 20 * std::log10(static_cast<double>(peak));
     figures.loudnessLufs = integratedLoudness(stereo, sampleRate);
-    figures.seconds = sampleRate > 0 ? static_cast<double>(stereo.size() / 2) / sampleRate : 0;
+    const size_t frames = stereo.size() / 2;
+    figures.seconds = sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0;
     return figures;
 }
 

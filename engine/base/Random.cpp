@@ -1,8 +1,10 @@
 #include "engine/base/Random.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
-#include "engine/context/Context.h"
+#include "engine/base/Current.h"
 
 namespace engine {
 
@@ -15,7 +17,7 @@ uint64_t splitMix(uint64_t& x) {
 }
 }  // namespace
 
-void Random::seed_(uint64_t value) {
+void Random::reseed(uint64_t value) {
     state_[0] = splitMix(value);
     state_[1] = splitMix(value);
 }
@@ -35,8 +37,20 @@ uint32_t Random::next() {
     return static_cast<uint32_t>((state_[1] + s0) >> 32);
 }
 
+namespace {
+Random* currentRandom = nullptr;
+}
+
+void setCurrentRandom(Random* random) {
+    currentRandom = random;
+}
+
 uint32_t arc4random() {
-    return context().random().next();
+    if (!currentRandom) {
+        std::fputs("engine: arc4random() was called with no engine context; make one first\n", stderr);
+        std::abort();
+    }
+    return currentRandom->next();
 }
 
 }  // namespace engine

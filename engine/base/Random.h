@@ -9,8 +9,8 @@ namespace engine {
 
 class Random {
 public:
-    explicit Random(uint64_t seed = 0x9e3779b97f4a7c15ull) { seed_(seed); }
-    void seed(uint64_t value) { seed_(value); }
+    explicit Random(uint64_t seed = 0x9e3779b97f4a7c15ull) { reseed(seed); }
+    void seed(uint64_t value) { reseed(value); }
     // A seed from the system's entropy source.
     static uint64_t systemSeed();
     // The next uniform 32-bit value.
@@ -21,7 +21,7 @@ public:
     float nextMinus1To1() { return nextFloat() * 2.0f - 1.0f; }
 
 private:
-    void seed_(uint64_t value);
+    void reseed(uint64_t value);
     uint64_t state_[2] = {};
 };
 

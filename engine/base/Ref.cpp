@@ -1,17 +1,23 @@
 #include "engine/base/Ref.h"
 
-#include "engine/context/Context.h"
+#include "engine/base/Current.h"
 
 namespace engine {
+
+namespace {
+AutoreleasePool* currentPool = nullptr;
+}
+
+void setCurrentPool(AutoreleasePool* pool) {
+    currentPool = pool;
+}
 
 void Ref::release() {
     if (--references_ == 0) delete this;
 }
 
 Ref* Ref::autorelease() {
-    if (Context* context = Context::currentOrNull()) {
-        context->pool().add(this);
-    }
+    if (currentPool) currentPool->add(this);
     // Without a context nothing would ever drain the reference; it stays with the caller.
     return this;
 }

@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/Current.h"
 #include "engine/context/Context.h"
+#include "engine/log/CurrentLog.h"
 
 namespace engine {
 
@@ -12,6 +14,9 @@ Context* current = nullptr;
 
 void Context::setCurrent(Context* context) {
     current = context;
+    setCurrentPool(context ? &context->pool_ : nullptr);
+    setCurrentRandom(context ? &context->random_ : nullptr);
+    setCurrentLog(context ? &context->log_ : nullptr);
 }
 
 Context* Context::currentOrNull() {

@@ -1,24 +1,14 @@
 // The view the frame is drawn into, as the game sees it: a named object the scene manager holds, and
 // the GL context attributes asked for before the platform makes the surface.
-// Depends on: base/Ref.
+// Depends on: base/Ref, platform/GLContextAttrs.
 #pragma once
 
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/platform/GLContextAttrs.h"
 
 namespace engine {
-
-// Bits per channel and of the depth and stencil buffers.
-struct GLContextAttrs {
-    int redBits = 8;
-    int greenBits = 8;
-    int blueBits = 8;
-    int alphaBits = 8;
-    int depthBits = 24;
-    int stencilBits = 8;
-    constexpr bool operator==(const GLContextAttrs&) const = default;
-};
 
 class GLView : public Ref {
 public:

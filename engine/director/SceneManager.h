@@ -89,7 +89,7 @@ public:
     void setDrawingEnabled(bool enabled) { drawing_ = enabled; }
     bool isDrawingEnabled() const { return drawing_; }
     void setRenderBackend(std::unique_ptr<RenderBackend> backend);
-    RenderBackend* renderBackend() const { return backend_.get(); }
+    RenderBackend* renderBackend() const override { return backend_.get(); }
     // The last frame's draw list (after a drawn frame).
     const DrawList& drawList() const { return drawList_; }
     // Visits a node tree into a list (finished), e.g. for an off-screen capture.

@@ -102,6 +102,8 @@ std::string Timeline::traceAfterCursor() const {
     return out;
 }
 
+// A copy of the prefix: an included table passes rowPrefix_, which this changes.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 std::string Timeline::runRows(const Steps& steps, std::string prefix) {
     for (size_t i = 0; i < steps.size(); ++i) {
         const std::string row = prefix + std::to_string(i + 1);
@@ -152,7 +154,7 @@ Step frames(int count) {
     return input(formatString("advance %d frames", count), [count](Harness& h) { h.advanceFrames(count); });
 }
 
-Step at(double t, TracePattern pattern, double within) {
+Step at(double t, const TracePattern& pattern, double within) {
     return {"at " + seconds(t) + " expect " + pattern.text(), [=](Timeline& timeline) -> std::string {
                 if (!pattern.valid()) return badPattern(pattern);
                 while (!timeline.peek(pattern) && timeline.now() < t + within - kSlack)
@@ -173,14 +175,14 @@ Step at(double t, Step row) {
             }};
 }
 
-Step expect(TracePattern pattern) {
+Step expect(const TracePattern& pattern) {
     return {"expect " + pattern.text(), [=](Timeline& timeline) -> std::string {
                 if (!pattern.valid()) return badPattern(pattern);
                 return timeline.take(pattern) ? std::string() : std::string("not traced");
             }};
 }
 
-Step waitFor(TracePattern pattern, double limitSeconds) {
+Step waitFor(const TracePattern& pattern, double limitSeconds) {
     return {"wait up to " + seconds(limitSeconds) + " for " + pattern.text(),
             [=](Timeline& timeline) -> std::string {
                 if (!pattern.valid()) return badPattern(pattern);
@@ -192,7 +194,7 @@ Step waitFor(TracePattern pattern, double limitSeconds) {
             }};
 }
 
-Step none(TracePattern pattern) {
+Step none(const TracePattern& pattern) {
     return {"expect none of " + pattern.text(), [=](Timeline& timeline) -> std::string {
                 if (!pattern.valid()) return badPattern(pattern);
                 const size_t n = timeline.countAfterCursor(pattern);
@@ -200,7 +202,7 @@ Step none(TracePattern pattern) {
             }};
 }
 
-Step noneBefore(double t, TracePattern pattern) {
+Step noneBefore(double t, const TracePattern& pattern) {
     return {"expect none of " + pattern.text() + " before " + seconds(t),
             [=](Timeline& timeline) -> std::string {
                 if (!pattern.valid()) return badPattern(pattern);
@@ -241,7 +243,7 @@ Step act(std::string what, std::function<void()> action) {
     return input(std::move(what), [action = std::move(action)](Harness&) { action(); });
 }
 
-Step check(std::string what, std::function<bool()> holds) {
+Step check(const std::string& what, std::function<bool()> holds) {
     return {"check " + what, [holds = std::move(holds)](Timeline&) {
                 return holds() ? std::string() : std::string("does not hold");
             }};

@@ -102,17 +102,17 @@ Step advance(double seconds);
 Step frames(int count);
 // A line that matches is traced at scene time t, give or take `within` seconds (one frame unless
 // given); advances until it is traced or that time has passed.
-Step at(double t, TracePattern pattern, double within = Harness::kFrame);
+Step at(double t, const TracePattern& pattern, double within = Harness::kFrame);
 // Advances to scene time t, then runs the row: at(5.1, tap(p)), at(3.6, check(...)).
 Step at(double t, Step row);
 // A line that matches has been traced already (after the cursor); nothing advances.
-Step expect(TracePattern pattern);
+Step expect(const TracePattern& pattern);
 // Advances until a line that matches is traced, at most limitSeconds.
-Step waitFor(TracePattern pattern, double limitSeconds);
+Step waitFor(const TracePattern& pattern, double limitSeconds);
 // No line after the cursor matches, now.
-Step none(TracePattern pattern);
+Step none(const TracePattern& pattern);
 // Advances to scene time t; no line after the cursor traced before t matches.
-Step noneBefore(double t, TracePattern pattern);
+Step noneBefore(double t, const TracePattern& pattern);
 
 // Input in design points; taps and touches step no frame, drag steps one per further point.
 Step tap(Vec2 point);
@@ -126,7 +126,7 @@ Step foreground();
 
 // Anything else the test does, and state it checks (true: holds).
 Step act(std::string what, std::function<void()> action);
-Step check(std::string what, std::function<bool()> holds);
+Step check(const std::string& what, std::function<bool()> holds);
 // A shared part of a timeline (a sub-scenario), run as rows of this table.
 Step include(std::string what, Steps rows);
 // Scene time 0 is now (see Timeline::restartClock).

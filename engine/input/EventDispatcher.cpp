@@ -102,6 +102,7 @@ void EventDispatcher::setEnabled(bool enabled) {
 const EventDispatcher::DrawRanks& EventDispatcher::drawRanks() {
     const std::vector<Node*> roots = context().sceneHost().inputRoots();
     std::vector<std::pair<const Node*, uint64_t>> stamps;
+    stamps.reserve(roots.size());
     for (Node* root : roots) stamps.emplace_back(root, root->drawOrderStamp());
     if (stamps == ranksBuiltFor_) return ranks_;
     drawOrder_.clear();

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
-#include "engine/context/Context.h"
+#include "engine/log/CurrentLog.h"
 
 namespace engine {
 
 namespace {
+
+Log* currentLog = nullptr;
 
 char priorityLetter(LogPriority priority) {
     switch (priority) {
@@ -26,13 +28,12 @@ char priorityLetter(LogPriority priority) {
 
 // The debug log's tag: the current log's, else the default.
 std::string_view debugTag() {
-    Context* context = Context::currentOrNull();
-    return context ? std::string_view(context->log().tag()) : kDefaultLogTag;
+    return currentLog ? std::string_view(currentLog->tag()) : kDefaultLogTag;
 }
 
 void writeCurrent(LogPriority priority, std::string_view tag, const std::string& message) {
-    if (Context* context = Context::currentOrNull()) {
-        context->log().write(priority, tag, message);
+    if (currentLog) {
+        currentLog->write(priority, tag, message);
         return;
     }
     std::string storage;
@@ -42,6 +43,10 @@ void writeCurrent(LogPriority priority, std::string_view tag, const std::string&
 }
 
 }  // namespace
+
+void setCurrentLog(Log* log) {
+    currentLog = log;
+}
 
 std::string_view shortenedForLog(std::string_view message, std::string& storage) {
     if (message.size() <= kMaxLogLineBytes) return message;

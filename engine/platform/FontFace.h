@@ -2,13 +2,13 @@
 // lines wrapped at a width and aligned within the widest line; and the installed font file that best
 // matches a family name. The desktop's faces are SDL2_ttf's, its installed fonts fontconfig's (with
 // DejaVu Sans as the last resort).
-// Depends on: render/Image.
+// Depends on: platform/Image.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/platform/Image.h"
 
 namespace engine {
 

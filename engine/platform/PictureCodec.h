@@ -1,8 +1,8 @@
 // The platform's picture codec: the pixels of a picture in memory, and a picture as PNG bytes. The
 // engine reads a picture's header, checks its format and size and refuses what it will not decode
-// before it asks (render/Image); these only decode and encode. The desktop's is SDL2_image, which needs
+// before it asks (platform/Image); these only decode and encode. The desktop's is SDL2_image, which needs
 // no video device, so pictures load in headless tests with drawing off.
-// Depends on: render/Image.
+// Depends on: platform/Image.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/platform/Image.h"
 
 namespace engine {
 

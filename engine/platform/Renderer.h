@@ -4,8 +4,8 @@
 // a software frame with no video device at all. The design space is stretched exact-fit onto the frame
 // (x and y independently, y flipped: design y grows upwards). At most one frame is in flight: each
 // frame first waits for the GPU to finish the one before. The desktop's renderer is SdlRenderer.
-// Depends on: platform/RenderBackend, platform/Surface, director/GLView (the surface's bits),
-// render/Image.
+// Depends on: platform/RenderBackend, platform/Surface, platform/GLContextAttrs (the surface's bits),
+// platform/Image.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/director/GLView.h"
+#include "engine/platform/GLContextAttrs.h"
+#include "engine/platform/Image.h"
 #include "engine/platform/RenderBackend.h"
 #include "engine/platform/Surface.h"
-#include "engine/render/Image.h"
 
 namespace engine {
 

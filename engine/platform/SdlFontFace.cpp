@@ -1,4 +1,4 @@
-// Depends on: platform/FontFace, render/Image, log, SDL2, SDL2_ttf, fontconfig.
+// Depends on: platform/FontFace, platform/Image, log, SDL2, SDL2_ttf, fontconfig.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>

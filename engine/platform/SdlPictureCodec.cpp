@@ -1,4 +1,4 @@
-// Depends on: platform/PictureCodec, render/Image, SDL2, SDL2_image.
+// Depends on: platform/PictureCodec, platform/Image, SDL2, SDL2_image.
 #include <SDL.h>
 #include <SDL_image.h>
 

@@ -1,5 +1,5 @@
-// Depends on: platform/SdlRenderer, platform/SdlSurfaces, SDL2, render/Texture, render/Image, scene/DrawList,
-// director/SceneManager (design size).
+// Depends on: platform/SdlRenderer, platform/SdlSurfaces, SDL2, render/Texture, platform/Image,
+// scene/DrawList, director/SceneManager (design size).
 #include "engine/platform/SdlRenderer.h"
 
 #include <SDL.h>

@@ -4,7 +4,7 @@
 // back to SDL's software renderer on a plain frame (one log line).
 // Frames are drawn into a frame-sized texture, so the last frame can always be read back. At most one
 // frame is in flight: each frame first waits for the GPU to finish the one before.
-// Depends on: platform/Renderer, platform/SdlSurfaces, scene/DrawList, render/Texture, render/Image, SDL2.
+// Depends on: platform/Renderer, platform/SdlSurfaces, scene/DrawList, render/Texture, platform/Image, SDL2.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Depends on: render/Image, platform/PictureCodec (set up here before any worker, its per-thread memory).
+// Depends on: platform/Image, platform/PictureCodec (set up here before any worker, its per-thread memory).
 #include "engine/render/ImageDecoder.h"
 
 #include <algorithm>

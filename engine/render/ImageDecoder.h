@@ -4,7 +4,7 @@
 // The decoder belongs to the engine context; its destructor stops the workers and joins them (each ends
 // the picture it is on). A picture that no worker began is decoded later by whoever waits for it.
 // Nothing here logs: the texture and its cache report failures, on the frame thread.
-// Depends on: render/Image, the standard library's threads.
+// Depends on: platform/Image, the standard library's threads.
 #pragma once
 
 #include <atomic>
@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/platform/Image.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-// Depends on: render/Sprite, render/Image, platform/FontFace, files, log.
+// Depends on: render/Sprite, platform/Image, platform/FontFace, files, log.
 #include "engine/render/Label.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Depends on: render/Texture, render/Image, scene/Node, context (random, files, texture cache), tinyxml2,
+// Depends on: render/Texture, platform/Image, scene/Node, context (random, files, texture cache), tinyxml2,
 // zlib.
 #include "engine/render/ParticleSystem.h"
 #include "engine/files/FileUtils.h"

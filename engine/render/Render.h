@@ -2,8 +2,8 @@
 // labels, menus, progress bars, particle systems, render targets and the platform's renderer.
 #pragma once
 
+#include "engine/platform/Image.h"
 #include "engine/platform/Renderer.h"
-#include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/Menu.h"
 #include "engine/render/ParticleSystem.h"

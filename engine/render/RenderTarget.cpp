@@ -1,12 +1,12 @@
-// Depends on: platform/Renderer, render/Image, director/SceneManager, files, log.
+// Depends on: platform/Renderer, platform/Image, scene/SceneHost, files, log.
 #include "engine/render/RenderTarget.h"
 #include "engine/files/FileUtils.h"
 
 #include "engine/context/Context.h"
-#include "engine/director/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Renderer.h"
 #include "engine/render/Create.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -57,7 +57,7 @@ bool RenderTarget::end() {
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     const Size design{w, h};
     std::optional<Image> rendered;
-    auto* backend = dynamic_cast<Renderer*>(context().sceneManager().renderBackend());
+    auto* backend = dynamic_cast<Renderer*>(context().sceneHost().renderBackend());
     if (backend) {
         rendered = backend->renderToImage(list_, design, width_, height_, clear_);
     } else {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/platform/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DrawList.h"
 

@@ -1,4 +1,4 @@
-// Depends on: render/Image, files, log, context.
+// Depends on: platform/Image, files, log, context.
 #include "engine/render/Texture.h"
 #include "engine/files/FileUtils.h"
 

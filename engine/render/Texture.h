@@ -3,7 +3,7 @@
 // One texture pixel is one design point.
 // A PNG file's size is read from its header, so a texture knows its size at once, while its pixels are
 // decoded on the context's ImageDecoder; whatever reads the pixels waits for that one picture.
-// Depends on: base (Ref, Math), render/Image, render/ImageDecoder, files (through the context), log.
+// Depends on: base (Ref, Math), platform/Image, render/ImageDecoder, files (through the context), log.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
-#include "engine/render/Image.h"
+#include "engine/platform/Image.h"
 #include "engine/render/ImageDecoder.h"
 
 namespace engine {

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/context/Context.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/log/Log.h"
 #include "engine/log/TraceEvent.h"
 #include "engine/scheduler/Scheduler.h"
@@ -40,7 +37,7 @@ Node::~Node() {
     }
     if (Context* context = Context::currentOrNull()) {
         context->scheduler().unscheduleAllForTarget(this);
-        context->events().removeListenersForTarget(this);
+        removeListeners();
     }
 }
 
@@ -338,7 +335,7 @@ void Node::onEnter() {
     exitStarted_ = false;
     Context& engine = context();
     engine.scheduler().resumeTarget(this);
-    engine.actions().resumeTarget(this);
+    resumeActions();
     for (const RefPtr<Node>& child : heldCopy(children_)) {
         if (!running_) break;  // a callback removed this node: its subtree has exited
         if (child->parent_ == this && !child->running_) child->onEnter();
@@ -367,7 +364,7 @@ void Node::onExit() {
     }
     Context& engine = context();
     engine.scheduler().pauseTarget(this);
-    engine.actions().pauseTarget(this);
+    pauseActions();
     running_ = false;
     exiting_ = false;
 }
@@ -375,7 +372,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    context().events().removeListenersForTarget(this);
+    removeListeners();
     for (const RefPtr<Node>& child : heldCopy(children_)) child->cleanup();
 }
 
@@ -395,8 +392,8 @@ void Node::unscheduleUpdate() {
     context().scheduler().unscheduleUpdate(this);
 }
 
-void Node::scheduleKey(TimerKey key, std::function<void(float)> callback, float interval, uint32_t repeat,
-                       float delay) {
+void Node::scheduleKey(const TimerKey& key, std::function<void(float)> callback, float interval,
+                       uint32_t repeat, float delay) {
     auto fire = [this, callback = std::move(callback)](float dt) {
         if (hasExitStarted()) return;
         ActingScope acting(this);
@@ -424,33 +421,6 @@ void Node::schedule(std::function<void(float)> callback, float interval, uint32_
 
 void Node::unscheduleAllCallbacks() {
     context().scheduler().unscheduleAllForTarget(this);
-}
-
-// --- Actions -------------------------------------------------------------------------------------
-
-Action* Node::runAction(Action* action) {
-    if (!action) return nullptr;
-    context().actions().addAction(action, this, !running_);
-    return action;
-}
-
-void Node::stopAllActions() {
-    context().actions().removeAllActionsFromTarget(this);
-}
-void Node::stopAction(Action* action) {
-    context().actions().removeAction(action);
-}
-void Node::stopActionByTag(int tag) {
-    context().actions().removeActionByTag(tag, this);
-}
-void Node::stopAllActionsByTag(int tag) {
-    context().actions().removeAllActionsByTag(tag, this);
-}
-Action* Node::getActionByTag(int tag) const {
-    return context().actions().getActionByTag(tag, this);
-}
-size_t Node::getNumberOfRunningActions() const {
-    return context().actions().getNumberOfRunningActionsInTarget(this);
 }
 
 // --- Drawing -------------------------------------------------------------------------------------

@@ -20,7 +20,8 @@
 // - draw should not change the tree; one that does is safe, but its frame may show the change in part.
 //
 // Positions are design points, rotation degrees clockwise, opacity 0..255.
-// Depends on: base (Ref, Math), scene/DrawList, scheduler, actions (through the context).
+// Depends on: base (Ref, Math), scene/DrawList, scheduler (the action and listener members are defined
+// by engine/actions and engine/input).
 #pragma once
 
 #include <cstddef>
@@ -212,6 +213,8 @@ public:
     static constexpr uint32_t kRepeatForever = 0xffffffffu;
 
     // --- Actions -------------------------------------------------------------------------------
+    // Defined by the actions module (engine/actions/NodeActions.cpp), which acts on nodes: the scene
+    // module includes nothing of it.
     // Runs the action on this node; returns it. Null is ignored.
     Action* runAction(Action* action);
     // Removes every action of this node without calling their stop.
@@ -255,8 +258,8 @@ private:
             },
             interval, repeat, delay);
     }
-    void scheduleKey(TimerKey key, std::function<void(float)> callback, float interval, uint32_t repeat,
-                     float delay);
+    void scheduleKey(const TimerKey& key, std::function<void(float)> callback, float interval,
+                     uint32_t repeat, float delay);
     void unscheduleKey(const TimerKey& key);
     bool isScheduledKey(const TimerKey& key) const;
     void insertChild(Node* child, int localZ);
@@ -265,6 +268,11 @@ private:
     void detachChild(std::vector<Node*>::iterator position, bool cleanup);
     // onExit, unless the node is not running or its exit is already under way.
     void exitOnce();
+    // The actions of this node held or let run again, as it leaves or enters (engine/actions).
+    void pauseActions();
+    void resumeActions();
+    // Drops the touch and key listeners bound to this node (engine/input/NodeListeners.cpp).
+    void removeListeners();
 
     Vec2 position_;
     Vec2 anchor_;

@@ -1,5 +1,6 @@
 // What the scene graph and its input ask of whoever shows the scenes (the scene manager, a layer
-// above): the size scenes lay out in, where a touch lands and which roots input goes to.
+// above): the size scenes lay out in, where a touch lands, which roots input goes to and the backend
+// the frames are drawn with.
 // Depends on: base/Math.
 #pragma once
 
@@ -10,6 +11,7 @@
 namespace engine {
 
 class Node;
+class RenderBackend;
 
 class SceneHost {
 public:
@@ -19,6 +21,8 @@ public:
     virtual Vec2 convertToGL(Vec2 view) const = 0;
     // The scene roots input is delivered to, in draw order.
     virtual std::vector<Node*> inputRoots() const = 0;
+    // The backend the frames are drawn with, or null before the platform sets one.
+    virtual RenderBackend* renderBackend() const = 0;
 
 protected:
     ~SceneHost() = default;

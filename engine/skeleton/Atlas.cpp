@@ -37,7 +37,7 @@ public:
     std::optional<Atlas> read(std::string* error);
 
 private:
-    bool fail(std::string what) {
+    bool fail(const std::string& what) {
         error_ = formatString("%.*s: line %zu: %s", static_cast<int>(fileName_.size()), fileName_.data(),
                               lineNumber_, what.c_str());
         return false;

@@ -5,7 +5,7 @@
 // bytes are read from a file as the game reads a picture file (the same bytes), and what decodes is
 // saved as a PNG (with and without alpha) that decodes back to the same pixels; a folder, a FIFO and a
 // file over the asset limit are not read, a full disk is not written. A broken rule aborts.
-// Depends on: render/Image, files (the game's file reading).
+// Depends on: platform/Image, files (the game's file reading).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +16,7 @@
 
 #include "engine/files/FileUtils.h"
 #include "engine/files/fuzz/FuzzFiles.h"
-#include "engine/render/Image.h"
+#include "engine/platform/Image.h"
 
 namespace {
 

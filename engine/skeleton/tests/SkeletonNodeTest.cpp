@@ -8,7 +8,7 @@
 
 #include "engine/director/SceneManager.h"
 #include "engine/harness/Harness.h"
-#include "engine/render/Image.h"
+#include "engine/platform/Image.h"
 #include "engine/scene/Layer.h"
 #include "engine/skeleton/SkeletonLoader.h"
 #include "engine/skeleton/SkeletonNode.h"

@@ -7,8 +7,8 @@
 
 #include "engine/context/Context.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Image.h"
 #include "engine/platform/Renderer.h"
-#include "engine/render/Image.h"
 #include "engine/skeleton/SkeletonLoader.h"
 #include "engine/skeleton/SkeletonNode.h"
 

@@ -1,5 +1,5 @@
 // Depends on: platform/PictureCodec (the decoding and PNG encoding).
-#include "engine/render/Image.h"
+#include "engine/platform/Image.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -85,6 +85,7 @@ std::optional<PictureFormat> formatOf(std::span<const uint8_t> bytes) {
     if (startsWith(kPng, sizeof kPng)) return PictureFormat::Png;
     if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6)) return PictureFormat::Gif;
     if (startsWith("\xff\xd8", 2)) return PictureFormat::Jpeg;
+    // NOLINTNEXTLINE(bugprone-string-literal-with-embedded-nul): the NUL is part of the magic number
     if (startsWith("II*\0", 4) || startsWith("MM\0*", 4)) return PictureFormat::Tiff;
     return std::nullopt;
 }

@@ -1,0 +1,2 @@
+#include "engine/context/Context.h"
+#include "engine/log/Log.h"

@@ -1,0 +1,2 @@
+#include "engine/director/SceneManager.h"
+#include "engine/render/Texture.h"

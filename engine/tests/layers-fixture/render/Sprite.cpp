@@ -1,0 +1,2 @@
+#include "engine/platform/Renderer.h"
+#include "engine/platform/SdlRenderer.h"
