@@ -60,8 +60,12 @@ private:
     std::unique_ptr<engine::Application> app_;
 };
 
-// Frames of 1/60 s stepped one at a time and timed; reported as the mean wall time per frame,
-// "us_per_frame", and its share of the 16.7 ms budget, "budget_percent".
+// Frames of 1/60 s stepped one at a time and timed; reported as means per frame:
+//   "us_per_frame"   the whole frame loop's wall time, "budget_percent" its share of the 16.7 ms budget;
+//   that split in three: "engine_cpu_us" (update, visit, the draw list: everything up to the
+//   submission), "submit_cpu_us" (handing the batches to the GPU and flushing them to the driver) and
+//   "gpu_wait_us" (waiting for the GPU to finish the frame before);
+//   "draw_calls", "vertices" and "vertex_bytes" uploaded, as the renderer counts them.
 class FrameMeter {
 public:
     explicit FrameMeter(engine::SceneManager& scenes) : scenes_(scenes) {}
@@ -71,6 +75,11 @@ public:
 private:
     engine::SceneManager& scenes_;
     double totalMs_ = 0;
+    double submitMs_ = 0;
+    double gpuWaitMs_ = 0;
+    uint64_t drawCalls_ = 0;
+    uint64_t vertices_ = 0;
+    uint64_t vertexBytes_ = 0;
     uint64_t frames_ = 0;
 };
 

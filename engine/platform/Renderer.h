@@ -23,7 +23,11 @@ namespace engine {
 struct FrameStats {
     uint32_t drawCalls = 0;  // geometry calls submitted
     uint32_t triangles = 0;
-    uint32_t uploads = 0;  // textures (re)uploaded this frame
+    uint32_t uploads = 0;      // textures (re)uploaded this frame
+    uint32_t vertices = 0;     // vertices handed to the GPU, as the submission path lays them out
+    uint32_t vertexBytes = 0;  // their size
+    double submitMs = 0;       // the frame's submission: batches handed over and flushed to the driver
+    double gpuWaitMs = 0;      // waiting, before this frame, for the GPU to finish the frame before
 };
 
 class Renderer : public RenderBackend {
