@@ -67,12 +67,15 @@ FrameCost LaunchedGame::step() {
 }
 
 void FrameMeter::step() {
+    const double cpuStart = engine::threadCpuMilliseconds();
     totalMs_ += engine::millisecondsOf([&] { scenes_.mainLoop(engine::testing::Harness::kFrame); });
+    const double cpuMs = engine::threadCpuMilliseconds() - cpuStart;
     ++frames_;
     const auto* renderer = dynamic_cast<const engine::Renderer*>(scenes_.renderBackend());
     if (!renderer) return;
     const engine::FrameStats& stats = renderer->lastFrameStats();
-    submitMs_ += stats.submitMs;
+    engineCpuMs_ += cpuMs - stats.submitCpuMs - stats.gpuWaitCpuMs;
+    submitMs_ += stats.submitCpuMs;
     gpuWaitMs_ += stats.gpuWaitMs;
     drawCalls_ += stats.drawCalls;
     vertices_ += stats.vertices;
@@ -84,7 +87,7 @@ void FrameMeter::report(benchmark::State& state) const {
     const double micros = 1000.0 * totalMs_ / frames;
     state.counters["us_per_frame"] = micros;
     state.counters["budget_percent"] = 100.0 * micros / kFrameBudgetMicroseconds;
-    state.counters["engine_cpu_us"] = 1000.0 * (totalMs_ - submitMs_ - gpuWaitMs_) / frames;
+    state.counters["engine_cpu_us"] = 1000.0 * engineCpuMs_ / frames;
     state.counters["submit_cpu_us"] = 1000.0 * submitMs_ / frames;
     state.counters["gpu_wait_us"] = 1000.0 * gpuWaitMs_ / frames;
     state.counters["draw_calls"] = static_cast<double>(drawCalls_) / frames;

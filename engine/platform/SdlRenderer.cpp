@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -70,6 +72,12 @@ uint64_t blendKey(BlendFunc blend) {
 }
 
 }  // namespace
+
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return 1e3 * static_cast<double>(now.tv_sec) + 1e-6 * static_cast<double>(now.tv_nsec);
+}
 
 bool isBlendFuncSupported(BlendFunc blend) {
     return sdlFactor(blend.src) && sdlFactor(blend.dst);
@@ -154,17 +162,19 @@ void SdlRenderer::drawFrame(const DrawList& list) {
 void SdlRenderer::drawFrame(const DrawList& list, Size designSize) {
     // One frame in flight at most: the GPU works on the last frame while the engine builds this one,
     // but the driver never queues a backlog of frames (headless, nothing else would ever wait for it).
+    const double waitCpuStart = threadCpuMilliseconds();
     const double waitMs = frameInFlight_ ? millisecondsOf([&] { finish(); }) : 0.0;
+    const double submitCpuStart = threadCpuMilliseconds();
     ++frameNumber_;
     stats_ = {};
     stats_.gpuWaitMs = waitMs;
+    stats_.gpuWaitCpuMs = submitCpuStart - waitCpuStart;
     if (!ensureFrameTexture()) return;
-    stats_.submitMs = millisecondsOf([&] {
-        if (frameTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);
-        submit(list, designSize, frameWidth_, frameHeight_, clearColor_);
-        drewFrame_ = true;
-        surface_->present(frameTexture_);
-    });
+    if (frameTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);
+    submit(list, designSize, frameWidth_, frameHeight_, clearColor_);
+    drewFrame_ = true;
+    surface_->present(frameTexture_);
+    stats_.submitCpuMs = threadCpuMilliseconds() - submitCpuStart;
     frameInFlight_ = mode_ != Mode::Software;
     if (frameNumber_ % 60 == 0) evictUnusedTextures();
 }
@@ -202,6 +212,11 @@ void SdlRenderer::submit(const DrawList& list, Size designSize, int width, int h
     const uint32_t* indices = list.indices().data();
     for (const DrawBatch& batch : list.batches()) {
         if (batch.indexCount == 0) continue;
+        if (!batch.mayShowIn(designSize)) {
+            // Nothing of it would show; its texture still counts as drawn, so it is not evicted.
+            if (batch.texture) copyOf(batch.texture).lastUsedFrame = frameNumber_;
+            continue;
+        }
         SDL_Texture* texture = gpuTexture(batch.texture);
         if (batch.texture && !texture) continue;
         if (!applyBlend(texture, batch.blend)) continue;

@@ -80,7 +80,7 @@ uint32_t DrawList::batchFor(const Command& command) {
         }
         if (batchBounds_[b - 1].meets(command.bounds)) break;
     }
-    batches_.push_back({command.texture, command.blend, 0, command.indexCount});
+    batches_.push_back({command.texture, command.blend, 0, command.indexCount, {}, {}});
     batchBounds_.push_back(command.bounds);
     return static_cast<uint32_t>(batches_.size() - 1);
 }
@@ -101,7 +101,10 @@ void DrawList::finish() {
     for (const Command& command : commands_) batchOfCommand_.push_back(batchFor(command));
     uint32_t first = 0;
     batchCursor_.clear();
-    for (DrawBatch& batch : batches_) {
+    for (size_t b = 0; b < batches_.size(); ++b) {
+        DrawBatch& batch = batches_[b];
+        batch.low = {batchBounds_[b].minX, batchBounds_[b].minY};
+        batch.high = {batchBounds_[b].maxX, batchBounds_[b].maxY};
         batch.firstIndex = first;
         batchCursor_.push_back(first);
         first += batch.indexCount;

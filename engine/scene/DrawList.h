@@ -53,6 +53,15 @@ struct DrawBatch {
     BlendFunc blend;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    // The box around its vertices in design points (infinite when a vertex is not a finite number).
+    Vec2 low;
+    Vec2 high;
+    // Whether any of it can fall inside a frame of the design size: a batch wholly outside it, or flat
+    // (its box of no width or height), covers no pixel.
+    bool mayShowIn(Size design) const {
+        return low.x < high.x && low.y < high.y && high.x > 0 && high.y > 0 && low.x < design.width &&
+               low.y < design.height;
+    }
 };
 
 class DrawList {

@@ -38,6 +38,14 @@ constexpr BlendFunc kAlpha = BlendFunc::ALPHA;
 constexpr BlendFunc kAdd = BlendFunc::ADDITIVE;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
+void addBox(DrawList& list, const Texture* texture, BlendFunc blend, const Rect& r, float z) {
+    const Vertex corners[4] = {{{r.getMinX(), r.getMinY()}, {0, 1}, {255, 255, 255, 255}},
+                               {{r.getMaxX(), r.getMinY()}, {1, 1}, {255, 255, 255, 255}},
+                               {{r.getMinX(), r.getMaxY()}, {0, 0}, {255, 255, 255, 255}},
+                               {{r.getMaxX(), r.getMaxY()}, {1, 0}, {255, 255, 255, 255}}};
+    list.addQuad(texture, blend, corners, z);
+}
+
 // 40 x 40 boxes on a row, 60 points apart: far enough never to meet.
 Rect box(int column) {
     return {60.0f * static_cast<float>(column), 0, 40, 40};
@@ -79,12 +87,7 @@ TEST_P(Batching, GathersOnlyWhatNoPixelCanTellApart) {
                             Texture::createWithImage(Image::blank(4, 4))};
     DrawList list;
     for (const Quad& quad : GetParam().quads) {
-        const Rect& r = quad.rect;
-        const Vertex corners[4] = {{{r.getMinX(), r.getMinY()}, {0, 1}, {255, 255, 255, 255}},
-                                   {{r.getMaxX(), r.getMinY()}, {1, 1}, {255, 255, 255, 255}},
-                                   {{r.getMinX(), r.getMaxY()}, {0, 0}, {255, 255, 255, 255}},
-                                   {{r.getMaxX(), r.getMaxY()}, {1, 0}, {255, 255, 255, 255}}};
-        list.addQuad(textures[quad.texture], quad.blend, corners, quad.z);
+        addBox(list, textures[quad.texture], quad.blend, quad.rect, quad.z);
     }
     list.finish();
     const std::vector<ExpectedBatch>& expected = GetParam().batches;
@@ -109,6 +112,31 @@ INSTANTIATE_TEST_SUITE_P(DrawList, Batching, ::testing::ValuesIn(kCases),
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+struct ShowCase {
+    Rect rect;
+    bool shows;
+};
+
+TEST(DrawBatchBounds, OnlyABatchWhollyOutsideTheFrameOrFlatIsSeenToShowNothing) {
+    testing::Harness harness;
+    Texture* texture = Texture::createWithImage(Image::blank(4, 4));
+    const ShowCase cases[] = {
+        {{100, 100, 40, 40}, true},  {{-30, -30, 40, 40}, true},   {{1000, 700, 40, 40}, true},
+        {{-40, 100, 40, 40}, false}, {{1024, 100, 40, 40}, false}, {{100, -40, 40, 40}, false},
+        {{100, 768, 40, 40}, false}, {{5000, 5000, 8, 8}, false},  {{100, 100, 0, 40}, false},
+        {{100, 100, 40, 0}, false},  {{kNaN, 100, 40, 40}, true},  {{-5000, -5000, 10000, 10000}, true},
+    };
+    for (const ShowCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.rect.origin.x) + ", " +
+                     ::testing::PrintToString(c.rect.origin.y));
+        DrawList list;
+        addBox(list, texture, kAlpha, c.rect, 0);
+        list.finish();
+        ASSERT_EQ(list.batches().size(), 1u);
+        EXPECT_EQ(list.batches()[0].mayShowIn({1024, 768}), c.shows);
+    }
+}
 
 }  // namespace
 }  // namespace engine

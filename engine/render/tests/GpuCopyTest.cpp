@@ -81,6 +81,13 @@ const RedrawCase kRedraws[] = {
          sprite->setVisible(true);
      },
      1, kFileColor},
+    {"off the frame for as long: not drawn, but not evicted either",
+     [](GpuCopy& test, Sprite* sprite, Texture*) {
+         sprite->setPosition(5000, 5000);
+         static_cast<GpuCopyRedraw&>(test).advance(400);
+         sprite->setPosition(kSpriteAt);
+     },
+     0, kFileColor},
     {"its pixels read back in by someone else first",
      [](GpuCopy&, Sprite*, Texture* texture) { EXPECT_EQ(texture->image().pixel(0, 0), kFileColor); }, 0,
      kFileColor},
