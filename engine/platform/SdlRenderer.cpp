@@ -212,8 +212,9 @@ void SdlRenderer::submit(const DrawList& list, Size designSize, int width, int h
     const uint32_t* indices = list.indices().data();
     for (const DrawBatch& batch : list.batches()) {
         if (batch.indexCount == 0) continue;
-        if (!batch.mayShowIn(designSize)) {
-            // Nothing of it would show; its texture still counts as drawn, so it is not evicted.
+        // Nothing of it would show; its texture still counts as drawn, so it is not evicted. SDL's
+        // software renderer keeps every batch: its frames are not always the same without them.
+        if (!software && !batch.mayShowIn(designSize)) {
             if (batch.texture) copyOf(batch.texture).lastUsedFrame = frameNumber_;
             continue;
         }
