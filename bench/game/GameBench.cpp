@@ -69,17 +69,34 @@ FrameCost LaunchedGame::step() {
 
 void FrameMeter::step() {
     const benchalloc::AllocationScope allocations;
+    const double cpuStart = engine::threadCpuMilliseconds();
     totalMs_ += engine::millisecondsOf([&] { scenes_.mainLoop(engine::testing::Harness::kFrame); });
+    const double cpuMs = engine::threadCpuMilliseconds() - cpuStart;
     allocations_ += allocations.count();
     ++frames_;
+    const auto* renderer = dynamic_cast<const engine::Renderer*>(scenes_.renderBackend());
+    if (!renderer) return;
+    const engine::FrameStats& stats = renderer->lastFrameStats();
+    engineCpuMs_ += cpuMs - stats.submitCpuMs - stats.gpuWaitCpuMs;
+    submitMs_ += stats.submitCpuMs;
+    gpuWaitMs_ += stats.gpuWaitMs;
+    drawCalls_ += stats.drawCalls;
+    vertices_ += stats.vertices;
+    vertexBytes_ += stats.vertexBytes;
 }
 
 void FrameMeter::report(benchmark::State& state) const {
-    const double micros = frames_ == 0 ? 0 : 1000.0 * totalMs_ / static_cast<double>(frames_);
+    const double frames = frames_ == 0 ? 1.0 : static_cast<double>(frames_);
+    const double micros = 1000.0 * totalMs_ / frames;
     state.counters["us_per_frame"] = micros;
     state.counters["budget_percent"] = 100.0 * micros / kFrameBudgetMicroseconds;
-    state.counters["allocs_per_frame"] =
-        frames_ == 0 ? 0 : static_cast<double>(allocations_) / static_cast<double>(frames_);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations_) / frames;
+    state.counters["engine_cpu_us"] = 1000.0 * engineCpuMs_ / frames;
+    state.counters["submit_cpu_us"] = 1000.0 * submitMs_ / frames;
+    state.counters["gpu_wait_us"] = 1000.0 * gpuWaitMs_ / frames;
+    state.counters["draw_calls"] = static_cast<double>(drawCalls_) / frames;
+    state.counters["vertices"] = static_cast<double>(vertices_) / frames;
+    state.counters["vertex_bytes"] = static_cast<double>(vertexBytes_) / frames;
 }
 
 void reportMeanFrame(benchmark::State& state, const engine::FrameTimes& engine,

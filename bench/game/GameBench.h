@@ -60,9 +60,14 @@ private:
     std::unique_ptr<engine::Application> app_;
 };
 
-// Frames of 1/60 s stepped one at a time and timed; reported as the mean wall time per frame,
-// "us_per_frame", its share of the 16.7 ms budget, "budget_percent", and the heap allocations the
-// frame thread made per frame, "allocs_per_frame".
+// Frames of 1/60 s stepped one at a time and timed; reported as means per frame:
+//   "us_per_frame"   the whole frame loop's wall time, "budget_percent" its share of the 16.7 ms budget;
+//   the frame in three: "engine_cpu_us" (the frame thread's CPU time for update, visit, the draw list:
+//   everything up to the submission), "submit_cpu_us" (its CPU time handing the batches to the GPU and
+//   flushing them to the driver) and "gpu_wait_us" (wall time waiting for the GPU to finish the frame
+//   before); CPU time, so that a loaded machine's time slicing stays out of the first two;
+//   "draw_calls", "vertices" and "vertex_bytes" uploaded, as the renderer counts them; "allocs_per_frame",
+//   the heap allocations the frame thread made.
 class FrameMeter {
 public:
     explicit FrameMeter(engine::SceneManager& scenes) : scenes_(scenes) {}
@@ -72,6 +77,12 @@ public:
 private:
     engine::SceneManager& scenes_;
     double totalMs_ = 0;
+    double engineCpuMs_ = 0;
+    double submitMs_ = 0;
+    double gpuWaitMs_ = 0;
+    uint64_t drawCalls_ = 0;
+    uint64_t vertices_ = 0;
+    uint64_t vertexBytes_ = 0;
     uint64_t frames_ = 0;
     uint64_t allocations_ = 0;
 };

@@ -23,8 +23,19 @@ namespace engine {
 struct FrameStats {
     uint32_t drawCalls = 0;  // geometry calls submitted
     uint32_t triangles = 0;
-    uint32_t uploads = 0;  // textures (re)uploaded this frame
+    uint32_t uploads = 0;      // textures (re)uploaded this frame
+    uint32_t vertices = 0;     // vertices handed to the GPU, as the submission path lays them out
+    uint32_t vertexBytes = 0;  // their size
+    // The frame thread's CPU time handing the frame to the GPU (batches, uploads and the flush to the
+    // driver), and before it the wait for the GPU to finish the frame before: its wall time and the
+    // thread's CPU time during it.
+    double submitCpuMs = 0;
+    double gpuWaitMs = 0;
+    double gpuWaitCpuMs = 0;
 };
+
+// The calling thread's CPU time, in milliseconds.
+double threadCpuMilliseconds();
 
 class Renderer : public RenderBackend {
 public:

@@ -4,10 +4,13 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "engine/context/Context.h"
+#include "engine/director/FrameTimes.h"
 #include "engine/director/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/render/QuadClip.h"
@@ -17,6 +20,9 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kEvictAfterFrames = 300;
+// SDL's GL ES 2 queue holds one vertex per index: two floats of position, four bytes of colour and two
+// floats of texture coordinates.
+constexpr uint32_t kSdlVertexBytes = 4 * sizeof(float) + 4;
 
 std::optional<SDL_BlendFactor> sdlFactor(BlendFactor factor) {
     switch (factor) {
@@ -67,6 +73,12 @@ uint64_t blendKey(BlendFunc blend) {
 
 }  // namespace
 
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return 1e3 * static_cast<double>(now.tv_sec) + 1e-6 * static_cast<double>(now.tv_nsec);
+}
+
 bool isBlendFuncSupported(BlendFunc blend) {
     return sdlFactor(blend.src) && sdlFactor(blend.dst);
 }
@@ -99,7 +111,8 @@ SdlRenderer::SdlRenderer(std::unique_ptr<SdlSurface> surface)
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, entry] : textures_) {
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry->owner) entry->owner->detachGpuCopy();
+        if (entry->texture) SDL_DestroyTexture(entry->texture);
     }
     textures_.clear();
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
@@ -149,14 +162,19 @@ void SdlRenderer::drawFrame(const DrawList& list) {
 void SdlRenderer::drawFrame(const DrawList& list, Size designSize) {
     // One frame in flight at most: the GPU works on the last frame while the engine builds this one,
     // but the driver never queues a backlog of frames (headless, nothing else would ever wait for it).
-    if (frameInFlight_) finish();
+    const double waitCpuStart = threadCpuMilliseconds();
+    const double waitMs = frameInFlight_ ? millisecondsOf([&] { finish(); }) : 0.0;
+    const double submitCpuStart = threadCpuMilliseconds();
     ++frameNumber_;
     stats_ = {};
+    stats_.gpuWaitMs = waitMs;
+    stats_.gpuWaitCpuMs = submitCpuStart - waitCpuStart;
     if (!ensureFrameTexture()) return;
     if (frameTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);
     submit(list, designSize, frameWidth_, frameHeight_, clearColor_);
     drewFrame_ = true;
     surface_->present(frameTexture_);
+    stats_.submitCpuMs = threadCpuMilliseconds() - submitCpuStart;
     frameInFlight_ = mode_ != Mode::Software;
     if (frameNumber_ % 60 == 0) evictUnusedTextures();
 }
@@ -194,6 +212,12 @@ void SdlRenderer::submit(const DrawList& list, Size designSize, int width, int h
     const uint32_t* indices = list.indices().data();
     for (const DrawBatch& batch : list.batches()) {
         if (batch.indexCount == 0) continue;
+        // Nothing of it would show; its texture still counts as drawn, so it is not evicted. SDL's
+        // software renderer keeps every batch: its frames are not always the same without them.
+        if (!software && !batch.mayShowIn(designSize)) {
+            if (batch.texture) copyOf(batch.texture).lastUsedFrame = frameNumber_;
+            continue;
+        }
         SDL_Texture* texture = gpuTexture(batch.texture);
         if (batch.texture && !texture) continue;
         if (!applyBlend(texture, batch.blend)) continue;
@@ -206,6 +230,8 @@ void SdlRenderer::submit(const DrawList& list, Size designSize, int width, int h
                               static_cast<int>(batch.indexCount), 4);
         ++stats_.drawCalls;
         stats_.triangles += batch.indexCount / 3;
+        stats_.vertices += batch.indexCount;
+        stats_.vertexBytes += batch.indexCount * kSdlVertexBytes;
     }
 }
 
@@ -227,12 +253,44 @@ bool SdlRenderer::applyBlend(SDL_Texture* texture, BlendFunc blend) {
                     : SDL_SetRenderDrawBlendMode(renderer_, fallback)) == 0;
 }
 
+SdlRenderer::GpuTexture& SdlRenderer::copyOf(const Texture* texture) {
+    if (hangCopies_) {
+        if (auto* hung = static_cast<GpuTexture*>(texture->gpuCopy(this))) return *hung;
+    }
+    std::unique_ptr<GpuTexture>& entry = textures_[texture->id()];
+    if (!entry) {
+        entry = std::make_unique<GpuTexture>();
+        entry->id = texture->id();
+        if (hangCopies_ && texture->attachGpuCopy(this, entry.get())) entry->owner = texture;
+    }
+    return *entry;
+}
+
+void SdlRenderer::dropCopy(uint64_t id) {
+    const auto found = textures_.find(id);
+    if (found == textures_.end()) return;
+    if (found->second->owner) found->second->owner->detachGpuCopy();
+    if (found->second->texture) SDL_DestroyTexture(found->second->texture);
+    textures_.erase(found);
+}
+
+void SdlRenderer::textureGone(void* copy) {
+    // The texture is going: its copy goes with it instead of waiting to be evicted.
+    auto* entry = static_cast<GpuTexture*>(copy);
+    entry->owner = nullptr;
+    dropCopy(entry->id);
+}
+
 SDL_Texture* SdlRenderer::gpuTexture(const Texture* texture) {
-    if (!texture || texture->image().empty()) return nullptr;
-    GpuTexture& entry = textures_[texture->id()];
+    if (!texture) return nullptr;
+    GpuTexture& entry = copyOf(texture);
     entry.lastUsedFrame = frameNumber_;
     if (entry.texture && entry.version == texture->version()) return entry.texture;
     const Image& image = texture->image();
+    if (image.empty()) {
+        dropCopy(entry.id);
+        return nullptr;
+    }
     if (entry.texture) {
         int w = 0, h = 0;
         SDL_QueryTexture(entry.texture, nullptr, nullptr, &w, &h);
@@ -247,7 +305,7 @@ SDL_Texture* SdlRenderer::gpuTexture(const Texture* texture) {
         if (!entry.texture) {
             logError("renderer: cannot upload the texture \"%s\": %s", texture->name().c_str(),
                      SDL_GetError());
-            textures_.erase(texture->id());
+            dropCopy(entry.id);
             return nullptr;
         }
         SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
@@ -255,21 +313,19 @@ SDL_Texture* SdlRenderer::gpuTexture(const Texture* texture) {
     SDL_UpdateTexture(entry.texture, nullptr, image.pixels.data(), image.width * 4);
     entry.version = texture->version();
     ++stats_.uploads;
+    // Both of SDL's renderers keep their own copy of the pixels (the GPU's, or the software one's).
+    texture->releasePixels();
     return entry.texture;
 }
 
 void SdlRenderer::evictUnusedTextures() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        // Ids are never reused, so a copy nobody drew for a while can go (it is made again if needed);
-        // the backend holds no reference, so "remove unused textures" in the cache still works.
-        GpuTexture& entry = it->second;
-        if (frameNumber_ - entry.lastUsedFrame > kEvictAfterFrames) {
-            SDL_DestroyTexture(entry.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
+    // A copy nobody drew for a while goes (it is made again if needed); the backend holds no reference,
+    // so "remove unused textures" in the cache still works.
+    std::vector<uint64_t> unused;
+    for (const auto& [id, entry] : textures_) {
+        if (frameNumber_ - entry->lastUsedFrame > kEvictAfterFrames) unused.push_back(id);
     }
+    for (uint64_t id : unused) dropCopy(id);
 }
 
 Image SdlRenderer::readFrame() {
@@ -306,11 +362,13 @@ std::optional<Image> SdlRenderer::renderToImage(const DrawList& list, Size desig
             auto keptTextures = std::move(textures_);
             textures_.clear();
             renderer_ = temporary;
+            hangCopies_ = false;
             submit(list, designSize, width, height, clear);
             result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
                                           width * 4);
-            for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.texture);
+            for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry->texture);
             textures_ = std::move(keptTextures);
+            hangCopies_ = true;
             renderer_ = previous;
             SDL_DestroyRenderer(temporary);
         }

@@ -1,6 +1,7 @@
 // The desktop's renderer (platform/Renderer) on SDL2, drawing on one of the SDL surfaces
 // (platform/SdlSurfaces): a desktop window, or a headless frame for tests, benchmarks and screenshots.
-// Every batch of a finished DrawList becomes one SDL_RenderGeometryRaw call. Headless without EGL falls
+// Every batch of a finished DrawList becomes one SDL_RenderGeometryRaw call; each texture carries its
+// SDL copy. Headless without EGL falls
 // back to SDL's software renderer on a plain frame (one log line).
 // Frames are drawn into a frame-sized texture, so the last frame can always be read back. At most one
 // frame is in flight: each frame first waits for the GPU to finish the one before.
@@ -23,7 +24,7 @@ struct SDL_Texture;
 
 namespace engine {
 
-class SdlRenderer : public Renderer {
+class SdlRenderer : public Renderer, private GpuTextureOwner {
 public:
     // A backend, or null (with a logged reason) when SDL cannot give one.
     static std::unique_ptr<SdlRenderer> create(const Options& options);
@@ -62,12 +63,17 @@ private:
     bool ensureFrameTexture();
     void submit(const DrawList& list, Size designSize, int width, int height, Color4B clear);
     void evictUnusedTextures();
+    void textureGone(void* copy) override;
 
     struct GpuTexture {
+        uint64_t id = 0;
+        const Texture* owner = nullptr;  // set while the copy hangs on the texture
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
         uint64_t lastUsedFrame = 0;
     };
+    GpuTexture& copyOf(const Texture* texture);
+    void dropCopy(uint64_t id);
 
     std::unique_ptr<SdlSurface> surface_;
     Mode mode_;
@@ -80,7 +86,10 @@ private:
     Color4B clearColor_{0, 0, 0, 255};
     uint64_t frameNumber_ = 0;
     FrameStats stats_;
-    std::unordered_map<uint64_t, GpuTexture> textures_;
+    // Every GPU copy by texture id. Drawing finds a copy on its texture; the map is for eviction and
+    // for textures whose copy of another renderer hangs on them.
+    std::unordered_map<uint64_t, std::unique_ptr<GpuTexture>> textures_;
+    bool hangCopies_ = true;  // false while a temporary software renderer draws with its own copies
     std::vector<float> scratchPositions_;
     std::vector<float> scratchUvs_;  // the software path cuts quads to the frame in a copy
     std::vector<uint64_t> loggedBlends_;

@@ -25,7 +25,42 @@ void logUnreadable(const std::string& fileName, const std::string& error) {
 Texture::Texture() : id_(nextTextureId()) {}
 
 Texture::~Texture() {
+    if (gpuOwner_) gpuOwner_->textureGone(gpuCopy_);
     if (premultipliedVariant_) premultipliedVariant_->release();
+}
+
+bool Texture::attachGpuCopy(GpuTextureOwner* owner, void* copy) const {
+    if (gpuOwner_ && gpuOwner_ != owner) return false;
+    gpuOwner_ = owner;
+    gpuCopy_ = copy;
+    return true;
+}
+
+void Texture::releasePixels() const {
+    finishDecode();
+    if (sourceFile_.empty() || placeholder_ || pixelsReleased_) return;
+    image_ = Image{};
+    pixelsReleased_ = true;
+}
+
+void Texture::reloadPixels() const {
+    pixelsReleased_ = false;
+    Context* current = Context::currentOrNull();
+    std::optional<std::string> bytes = current ? current->files().readFile(sourceFile_) : std::nullopt;
+    std::string error = "the file can no longer be read";
+    std::optional<Image> decoded;
+    if (bytes) {
+        decoded =
+            decodeImage(std::span{reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, &error);
+    }
+    if (decoded && decoded->width == width_ && decoded->height == height_) {
+        image_ = premultiplied_ ? decoded->premultiplied() : std::move(*decoded);
+        return;
+    }
+    if (decoded) error = "its size changed";
+    image_ = Image::placeholder(width_, height_);
+    placeholder_ = true;
+    logUnreadable(sourceFile_, error);
 }
 
 Texture* Texture::createWithImage(Image image, std::string name) {
@@ -69,6 +104,8 @@ Texture* Texture::createPlaceholder(std::string name) {
 
 void Texture::setImage(Image image) {
     pending_.reset();  // the cache still reports a failure of the decode
+    sourceFile_.clear();
+    pixelsReleased_ = false;
     width_ = image.width;
     height_ = image.height;
     image_ = std::move(image);
@@ -83,8 +120,11 @@ Texture* Texture::premultipliedVariant() {
     if (premultiplied_) return this;
     if (!premultipliedVariant_) {
         finishDecode();
+        const bool wasReleased = pixelsReleased_;
         premultipliedVariant_ = new Texture();
-        premultipliedVariant_->image_ = image_.premultiplied();
+        premultipliedVariant_->image_ = image().premultiplied();
+        if (wasReleased) releasePixels();
+        premultipliedVariant_->sourceFile_ = sourceFile_;
         premultipliedVariant_->width_ = width_;
         premultipliedVariant_->height_ = height_;
         premultipliedVariant_->name_ = name_;
@@ -119,6 +159,7 @@ Texture* TextureCache::addImage(const std::string& fileName) {
     } else {
         logUnreadable(fileName, error);
     }
+    if (texture) texture->sourceFile_ = fileName;
     if (!texture) texture = Texture::createPlaceholder(fileName);
     texture->retain();
     textures_[fileName] = texture;

@@ -1,6 +1,8 @@
 // Textures and the texture cache. A texture keeps its picture in memory, so nothing needs a window; a
-// render backend uploads it to the GPU the first time it draws it (and again after the picture changes).
-// One texture pixel is one design point.
+// render backend uploads it to the GPU the first time it draws it (and again after the picture changes)
+// and hangs its GPU copy on the texture. Once uploaded, a picture read from a file lets go of its pixels:
+// whatever asks for them again (an upload after the GPU copy was dropped, another renderer, a test)
+// gets them decoded again from the file. One texture pixel is one design point.
 // A PNG file's size is read from its header, so a texture knows its size at once, while its pixels are
 // decoded on the context's ImageDecoder; whatever reads the pixels waits for that one picture.
 // Depends on: base (Ref, Math), platform/Image, render/ImageDecoder, files (through the context), log.
@@ -19,6 +21,18 @@
 
 namespace engine {
 
+class Texture;
+
+// A render backend that keeps GPU copies of textures on them (Texture::attachGpuCopy), told when a
+// texture with one of its copies goes.
+class GpuTextureOwner {
+public:
+    virtual void textureGone(void* copy) = 0;
+
+protected:
+    ~GpuTextureOwner() = default;
+};
+
 class Texture : public Ref {
 public:
     // A texture of the picture, autoreleased; `name` is for logs and the cache.
@@ -36,11 +50,17 @@ public:
     int pixelsHigh() const { return height_; }
     // Size in design points (equal to the pixel size).
     Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    // The pixels; waits for the decode when it has not ended.
+    // The pixels; waits for the decode when it has not ended, and decodes the file again when they were
+    // let go after an upload.
     const Image& image() const {
         finishDecode();
+        if (pixelsReleased_) reloadPixels();
         return image_;
     }
+    // Lets go of the pixels when they can be read again from the picture's file (a backend calls it once
+    // the GPU has its copy); keeps them otherwise (made pictures, placeholders).
+    void releasePixels() const;
+    bool pixelsReleased() const { return pixelsReleased_; }
     const std::string& name() const { return name_; }
     // True for the stand-in of a missing or unreadable picture; waits for the decode when it has not ended.
     bool isPlaceholder() const {
@@ -58,23 +78,38 @@ public:
     // already is premultiplied. Not autoreleased: owned by this texture. Waits for the decode.
     Texture* premultipliedVariant();
 
+    // The GPU copy `owner` hung on this texture, or null (none, or another backend's).
+    void* gpuCopy(const GpuTextureOwner* owner) const { return gpuOwner_ == owner ? gpuCopy_ : nullptr; }
+    // Hangs a backend's GPU copy on the texture; false when another backend's copy already hangs there.
+    bool attachGpuCopy(GpuTextureOwner* owner, void* copy) const;
+    void detachGpuCopy() const {
+        gpuOwner_ = nullptr;
+        gpuCopy_ = nullptr;
+    }
+
     ~Texture() override;
 
 private:
+    friend class TextureCache;  // names the file a cached picture came from
     Texture();
     // Takes the decoded pixels (or the placeholder) in once the decode has ended, waiting for it.
     void finishDecode() const {
         if (pending_) takeDecoded();
     }
     void takeDecoded() const;
+    void reloadPixels() const;
 
     // The decode in flight; the pixels and the placeholder flag are final once it is taken in.
     mutable std::shared_ptr<PendingImage> pending_;
     mutable Image image_;
     mutable bool placeholder_ = false;
+    mutable bool pixelsReleased_ = false;
     int width_ = 0;
     int height_ = 0;
     std::string name_;
+    std::string sourceFile_;  // the asset the pixels can be decoded again from; empty for made pictures
+    mutable GpuTextureOwner* gpuOwner_ = nullptr;
+    mutable void* gpuCopy_ = nullptr;
     bool premultiplied_ = false;
     uint64_t id_ = 0;
     uint32_t version_ = 0;

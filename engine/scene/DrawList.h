@@ -1,7 +1,7 @@
 // What a frame draws: textured triangles in submission order, grouped into batches of the same
 // texture and blend mode. Nodes fill it during the visit; a render backend submits each batch with
-// one geometry call. Building it is pure CPU work, so tests and benchmarks can look at it headless.
-// Depends on: base/Math.
+// one geometry call. Batching reorders only commands whose bounds are apart, so the frame is the same.
+// Building it is pure CPU work, so tests and benchmarks can look at it headless. Depends on: base/Math.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +53,15 @@ struct DrawBatch {
     BlendFunc blend;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    // The box around its vertices in design points (infinite when a vertex is not a finite number).
+    Vec2 low;
+    Vec2 high;
+    // Whether any of it can fall inside a frame of the design size: a batch wholly outside it, or flat
+    // (its box of no width or height), covers no pixel.
+    bool mayShowIn(Size design) const {
+        return low.x < high.x && low.y < high.y && high.x > 0 && high.y > 0 && low.x < design.width &&
+               low.y < design.height;
+    }
 };
 
 class DrawList {
@@ -64,8 +73,10 @@ public:
                       std::span<const uint16_t> indices, float globalZ);
     // Appends one quad: corners bottom-left, bottom-right, top-left, top-right.
     void addQuad(const Texture* texture, BlendFunc blend, const Vertex (&corners)[4], float globalZ);
-    // Orders the commands by global z (stable: equal z keeps submission order) and merges consecutive
-    // commands of the same texture and blend into batches. Call once after the visit.
+    // Orders the commands by global z (stable: equal z keeps submission order) and gathers commands of
+    // the same texture and blend into batches: consecutive ones, and a later one into an earlier batch
+    // when the bounds of every batch drawn in between stay apart from its own (so no pixel can tell the
+    // order). Call once after the visit.
     void finish();
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
@@ -75,18 +86,34 @@ public:
     size_t commandCount() const { return commands_.size(); }
 
 private:
+    // A box around design points; an empty box (min above max) meets nothing, a non-finite point makes
+    // the box meet everything.
+    struct Bounds {
+        float minX = 1, minY = 1, maxX = 0, maxY = 0;
+        void add(const Bounds& other);
+        bool meets(const Bounds& other) const;
+    };
     struct Command {
         const Texture* texture;
         BlendFunc blend;
         float globalZ;
         uint32_t firstIndex;
         uint32_t indexCount;
+        Bounds bounds;
     };
+    static Bounds boundsOf(std::span<const Vertex> vertices);
+    // The batch a command joins: a batch of its texture and blend among the last few, when the batches
+    // drawn after that one stay apart from it; else a new one. Returns its number.
+    uint32_t batchFor(const Command& command);
+
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Command> commands_;
     std::vector<uint32_t> orderedIndices_;
     std::vector<DrawBatch> batches_;
+    std::vector<Bounds> batchBounds_;
+    std::vector<uint32_t> batchOfCommand_;
+    std::vector<uint32_t> batchCursor_;
     bool needsSort_ = false;
 };
 
