@@ -1,4 +1,4 @@
-// Depends on: audio/AudioEngine, audio/Mp3Decoder, audio/SerialWorker, audio/SoundDecoder, audio/WavWriter,
+// Depends on: audio/AudioEngine, audio/Mp3Decoder, audio/MixThread, audio/SoundDecoder, audio/WavWriter,
 // files, log, context (trace).
 #include "engine/audio/AudioEngine.h"
 
@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/audio/MixThread.h"
 #include "engine/audio/Mp3Decoder.h"
-#include "engine/audio/SerialWorker.h"
 #include "engine/audio/SoundDecoder.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/context/Context.h"
@@ -482,10 +482,12 @@ void AudioEngine::mixHeadless(size_t frames) {
         {
             std::lock_guard lock(mutex_);
             if (mixThread_) {
-                auto copy = std::make_shared<std::vector<Voice>>(voices_);
-                mixThread_->post([this, copy, levels = levels_, n, capture = capture_] {
-                    mixCopy(*copy, levels, n, capture);
-                });
+                MixBlock& block = mixThread_->next();
+                block.voices.assign(voices_.begin(), voices_.end());
+                block.levels = levels_;
+                block.frames = n;
+                block.capture = capture_;
+                mixThread_->post();
                 advanceVoices(voices_, n);
             }
             for (const Voice& voice : voices_) {
@@ -514,7 +516,10 @@ void AudioEngine::finishMixing() const {
 void AudioEngine::setMixThread(bool on) {
     if (on == (mixThread_ != nullptr)) return;
     finishMixing();
-    mixThread_ = on ? std::make_unique<SerialWorker>() : nullptr;
+    mixThread_ = on ? std::make_unique<MixThread>([this](MixBlock& block) {
+        mixCopy(block.voices, block.levels, block.frames, block.capture);
+    })
+                    : nullptr;
 }
 
 void AudioEngine::pullFromDevice(std::span<float> out) {

@@ -38,7 +38,7 @@ namespace engine {
 class FileUtils;
 class Mp3Stream;
 class PendingSound;
-class SerialWorker;
+class MixThread;
 class SoundDecoder;
 class WavWriter;
 
@@ -211,7 +211,7 @@ private:
     std::unique_ptr<AudioDevice> device_;
     // Joined before the rest goes (its decodes share nothing else with the engine).
     std::unique_ptr<SoundDecoder> decoder_;
-    std::unique_ptr<SerialWorker> mixThread_;
+    std::unique_ptr<MixThread> mixThread_;
 };
 
 }  // namespace engine
