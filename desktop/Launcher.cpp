@@ -12,6 +12,7 @@
 #include "FrameShots.h"
 #include "FrameStats.h"
 #include "InputSession.h"
+#include "LazyRenderer.h"
 #include "MonkeyDriver.h"
 #include "ReplayDriver.h"
 #include "ScriptedTaps.h"
@@ -27,6 +28,7 @@
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/EventSource.h"
 #include "engine/platform/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace marevelle::desktop {
@@ -105,6 +107,8 @@ private:
             return 1;
         }
         context_.deviceLanguage().setOverride(options_.language);
+        // Not drawing, a run reads a picture's pixels only for a frame it saves.
+        if (options_.noDraw) context_.textures().setDecodeAhead(false);
         if (!options_.traceFile.empty() && !context_.trace().openFile(options_.traceFile)) return 1;
         return 0;
     }
@@ -119,7 +123,9 @@ private:
         backend.title = kWindowTitle;
         backend.width = options_.width;
         backend.height = options_.height;
-        auto renderer = engine::Renderer::create(backend);
+        // Drawing only the frames it saves, a run makes its renderer for the first of them, if any.
+        std::unique_ptr<engine::Renderer> renderer =
+            options_.noDraw ? std::make_unique<LazyRenderer>(backend) : engine::Renderer::create(backend);
         if (!renderer) return false;
         renderer_ = renderer.get();
         engine::SceneManager& scenes = context_.sceneManager();
@@ -128,9 +134,16 @@ private:
         scenes.setOpenGLView(engine::GLView::create(
             options_.headless ? std::string(kWindowTitle) + " (headless)" : kWindowTitle));
         scenes.setDrawingEnabled(true);
-        engine::log("launcher: %s, %s renderer, %d x %d, assets %s",
-                    options_.headless ? "headless" : "window", renderer_->rendererName().c_str(),
-                    options_.width, options_.height, assets_.c_str());
+        if (options_.noDraw) {
+            engine::log(
+                "launcher: headless, drawing only the frames it saves (a renderer waits for the first), "
+                "%d x %d, assets %s",
+                options_.width, options_.height, assets_.c_str());
+        } else {
+            engine::log("launcher: %s, %s renderer, %d x %d, assets %s",
+                        options_.headless ? "headless" : "window", renderer_->rendererName().c_str(),
+                        options_.width, options_.height, assets_.c_str());
+        }
         events_ = renderer_->surface().makeEventSource();
         if (!options_.headless) context_.audio().openDevice();
         return true;
