@@ -69,6 +69,8 @@ public:
                        [this](const engine::InputEvent& event) { input_.feed(event); });
         // After the start, so that a scene's skipped tasks are not in the mix.
         if (!openMixAndVideo()) return 1;
+        // Nothing hears the mix of a run that draws nothing and writes no sound.
+        if (options_.noDraw && options_.audioOut.empty() && !video_) context_.audio().setMixUnheard(true);
         const Drivers drivers = makeDrivers();
         loop.run(drivers);
         return judge(drivers);
