@@ -65,11 +65,9 @@ public:
     void releasePixels() const;
     bool pixelsReleased() const { return pixelsReleased_; }
     const std::string& name() const { return name_; }
-    // True for the stand-in of a missing or unreadable picture; waits for the decode when it has not ended.
-    // A picture left to its first read is not decoded for this: its file passed the checks at load, and
-    // should its decode still fail, it turns into the placeholder then.
+    // True for the stand-in of a missing or unreadable picture; waits for the decode when it has not ended
+    // (a picture left to its first read is decoded for it).
     bool isPlaceholder() const {
-        if (decodeWhenRead_) return false;
         finishDecode();
         return placeholder_;
     }

@@ -141,7 +141,6 @@ TEST_F(DecodeWhenReadTest, APictureIsDecodedOnceByTheFirstFrameThatDrawsItOrRead
     advanceFrames(3);
     EXPECT_EQ(PendingImage::decodesRun(), before) << "frames that draw nothing decoded a picture";
     EXPECT_TRUE(sprite->getTexture()->awaitsDecode());
-    EXPECT_FALSE(sprite->getTexture()->isPlaceholder()) << "its file is sound";
     EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
     EXPECT_EQ(unseen->getContentSize(), Size(8, 4));
 
@@ -151,7 +150,7 @@ TEST_F(DecodeWhenReadTest, APictureIsDecodedOnceByTheFirstFrameThatDrawsItOrRead
     EXPECT_TRUE(colorNear(pixelAt({500 - 48, 400 - 16}), kQuadTopLeft));
     EXPECT_TRUE(colorNear(pixelAt({500 - 16, 400 - 48}), kQuadBottomRight));
     EXPECT_TRUE(unseen->awaitsDecode());
-    EXPECT_EQ(unseen->image().pixels, decodeImage(bytesOf(unseenBytes))->pixels);
+    EXPECT_FALSE(unseen->isPlaceholder()) << "asking decodes it";
     EXPECT_EQ(unseen->image().pixels, decodeImage(bytesOf(unseenBytes))->pixels);
     EXPECT_EQ(PendingImage::decodesRun(), before + 2);
     EXPECT_EQ(harness_.log().count("texture:"), 0u);
@@ -208,7 +207,6 @@ TEST_F(DecodeWhenReadTest, ADamagedPictureIsReportedAsItLoadsAndOneWhoseDataAlon
         Texture* texture = textureCache().addImage(c.file);
         EXPECT_EQ(texture->getContentSize(), Size(40, 40));
         EXPECT_EQ(harness_.log().count(named), c.atLoad ? 1u : 0u) << "as it loads";
-        EXPECT_EQ(texture->isPlaceholder(), c.atLoad);
         advanceFrames(1);
         const Image& pixels = texture->image();
         EXPECT_EQ(harness_.log().count(named), c.reason ? 1u : 0u) << "once read";
