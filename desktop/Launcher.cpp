@@ -12,6 +12,7 @@
 #include "FrameShots.h"
 #include "FrameStats.h"
 #include "InputSession.h"
+#include "LazyRenderer.h"
 #include "MonkeyDriver.h"
 #include "ReplayDriver.h"
 #include "ScriptedTaps.h"
@@ -27,6 +28,7 @@
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/EventSource.h"
 #include "engine/platform/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace marevelle::desktop {
@@ -67,6 +69,8 @@ public:
                        [this](const engine::InputEvent& event) { input_.feed(event); });
         // After the start, so that a scene's skipped tasks are not in the mix.
         if (!openMixAndVideo()) return 1;
+        // Nothing hears the mix of a run that draws nothing and writes no sound.
+        if (options_.noDraw && options_.audioOut.empty() && !video_) context_.audio().setMixUnheard(true);
         const Drivers drivers = makeDrivers();
         loop.run(drivers);
         return judge(drivers);
@@ -105,6 +109,8 @@ private:
             return 1;
         }
         context_.deviceLanguage().setOverride(options_.language);
+        // Not drawing, a run reads a picture's pixels only for a frame it saves.
+        if (options_.noDraw) context_.textures().setDecodeAhead(false);
         if (!options_.traceFile.empty() && !context_.trace().openFile(options_.traceFile)) return 1;
         return 0;
     }
@@ -119,7 +125,9 @@ private:
         backend.title = kWindowTitle;
         backend.width = options_.width;
         backend.height = options_.height;
-        auto renderer = engine::Renderer::create(backend);
+        // Drawing only the frames it saves, a run makes its renderer for the first of them, if any.
+        std::unique_ptr<engine::Renderer> renderer =
+            options_.noDraw ? std::make_unique<LazyRenderer>(backend) : engine::Renderer::create(backend);
         if (!renderer) return false;
         renderer_ = renderer.get();
         engine::SceneManager& scenes = context_.sceneManager();
@@ -128,9 +136,16 @@ private:
         scenes.setOpenGLView(engine::GLView::create(
             options_.headless ? std::string(kWindowTitle) + " (headless)" : kWindowTitle));
         scenes.setDrawingEnabled(true);
-        engine::log("launcher: %s, %s renderer, %d x %d, assets %s",
-                    options_.headless ? "headless" : "window", renderer_->rendererName().c_str(),
-                    options_.width, options_.height, assets_.c_str());
+        if (options_.noDraw) {
+            engine::log(
+                "launcher: headless, drawing only the frames it saves (a renderer waits for the first), "
+                "%d x %d, assets %s",
+                options_.width, options_.height, assets_.c_str());
+        } else {
+            engine::log("launcher: %s, %s renderer, %d x %d, assets %s",
+                        options_.headless ? "headless" : "window", renderer_->rendererName().c_str(),
+                        options_.width, options_.height, assets_.c_str());
+        }
         events_ = renderer_->surface().makeEventSource();
         if (!options_.headless) context_.audio().openDevice();
         return true;

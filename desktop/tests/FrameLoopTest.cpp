@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "FrameLoop.h"
+#include "LazyRenderer.h"
 #include "engine/context/Context.h"
 #include "engine/director/SceneManager.h"
 #include "engine/platform/Renderer.h"
+#include "engine/scene/DrawList.h"
 
 namespace marevelle::desktop {
 namespace {
@@ -116,6 +118,40 @@ TEST(FrameLoop, WithoutDrawingOnlyTheFramesADriverSavesAndTheLastForAScreenshotA
     EXPECT_EQ(runLoop(options, plans).drawn, (std::vector<uint64_t>{3, 4, 6, 8, 9, 10}));
     options.noDraw = false;
     EXPECT_EQ(runLoop(options, {{}}).drawn.size(), 10u);
+}
+
+struct NoSink : engine::EventSink {
+    void input(const engine::InputEvent& /*event*/) override { ADD_FAILURE() << "an event"; }
+    void quitRequested() override { ADD_FAILURE() << "a quit"; }
+    void frameResized(engine::Size /*pixels*/) override { ADD_FAILURE() << "a resize"; }
+};
+
+TEST(LazyRenderer, IsMadeForTheFirstDrawOnlyAndThenDrawsAsTheRendererItStandsFor) {
+    engine::Renderer::Options options;
+    options.width = 64;
+    options.height = 48;
+    LazyRenderer lazy(options);
+    lazy.setClearColor({10, 20, 30, 255});
+    EXPECT_EQ(lazy.frameSizeInPixels(), engine::Size(64, 48));
+    EXPECT_TRUE(lazy.readFrame().empty());
+    lazy.finish();
+    EXPECT_EQ(lazy.lastFrameStats().drawCalls, 0u);
+    NoSink sink;
+    lazy.surface().makeEventSource()->poll(sink);
+    EXPECT_FALSE(lazy.made()) << "made before anything was drawn";
+
+    std::unique_ptr<engine::Renderer> direct = engine::Renderer::create(options);
+    ASSERT_TRUE(direct);
+    direct->setClearColor({10, 20, 30, 255});
+    engine::DrawList list;
+    list.finish();
+    lazy.drawFrame(list, {64, 48});
+    direct->drawFrame(list, {64, 48});
+    EXPECT_TRUE(lazy.made());
+    EXPECT_EQ(lazy.rendererName(), direct->rendererName());
+    const engine::Image frame = lazy.readFrame();
+    EXPECT_EQ(frame.pixel(5, 5), (engine::Color4B{10, 20, 30, 255}));
+    EXPECT_EQ(frame.pixels, direct->readFrame().pixels);
 }
 
 }  // namespace

@@ -478,18 +478,18 @@ void AudioEngine::mixHeadless(size_t frames) {
         const size_t n = std::min(frames, kBlockFrames);
         feedMusic(n, SIZE_MAX);
         std::vector<Ended> ended;
-        if (!mixThread_) mixCopy(voices_, levels_, n, capture_);
+        if (!mixThread_ && !unheard_) mixCopy(voices_, levels_, n, capture_);
         {
             std::lock_guard lock(mutex_);
-            if (mixThread_) {
+            if (mixThread_ && !unheard_) {
                 MixBlock& block = mixThread_->next();
                 block.voices.assign(voices_.begin(), voices_.end());
                 block.levels = levels_;
                 block.frames = n;
                 block.capture = capture_;
                 mixThread_->post();
-                advanceVoices(voices_, n);
             }
+            if (mixThread_ || unheard_) advanceVoices(voices_, n);
             for (const Voice& voice : voices_) {
                 if (voice.finished) ended.push_back({voice.id, voice.music});
             }
@@ -600,6 +600,7 @@ void AudioEngine::closeDevice() {
 }
 
 void AudioEngine::setCapture(bool capture) {
+    if (capture) unheard_ = false;
     std::lock_guard lock(mutex_);
     capture_ = capture;
 }
@@ -623,6 +624,7 @@ bool AudioEngine::openWavOutput(const std::string& path) {
         logError("audio: cannot create the WAV file \"%s\"", path.c_str());
         return false;
     }
+    unheard_ = false;
     std::lock_guard lock(mutex_);
     wav_ = std::move(wav);
     return true;

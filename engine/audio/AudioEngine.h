@@ -126,6 +126,10 @@ public:
     bool hasDevice() const { return device_ != nullptr; }
     int sampleRate() const { return sampleRate_; }
 
+    // Headless, for a run whose mix nobody will hear or read (no capture, WAV file or video): the voices
+    // move on and their ends are traced as ever, but no sample is mixed. Capturing or opening a WAV
+    // file turns it off again.
+    void setMixUnheard(bool unheard) { unheard_ = unheard; }
     // Keeps every mixed frame in memory while on (off at start).
     void setCapture(bool capture);
     // The captured mix: interleaved stereo, -1..1, sampleRate() frames per second.
@@ -202,6 +206,7 @@ private:
     Limiter limiter_;
     std::vector<Ended> ended_;
     bool capture_ = false;
+    bool unheard_ = false;  // the frame thread's own
     std::vector<float> captured_;
     std::vector<float> forWav_;
     std::vector<float> mixBlock_;  // the mix thread's

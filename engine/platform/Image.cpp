@@ -2,6 +2,7 @@
 #include "engine/platform/Image.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -162,18 +163,61 @@ std::optional<std::pair<int, int>> tiffSize(std::span<const uint8_t> bytes) {
     return std::pair{clampedSide(*width), clampedSide(*length)};
 }
 
-// True when every chunk of the PNG lies whole within the bytes, up to its IEND. The PNG decoder reads
-// a file cut short in a chunk over and over, without end (found by the picture fuzzer).
-bool pngChunksComplete(std::span<const uint8_t> bytes) {
+uint32_t big32At(std::span<const uint8_t> bytes, size_t at) {
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
+           uint32_t{bytes[at + 3]};
+}
+
+// Calls `chunk(at, length)` for each chunk of the PNG up to its IEND while it returns true; false when a
+// chunk is cut short or the bytes end before an IEND.
+template <typename ChunkCheck>
+bool walkPngChunks(std::span<const uint8_t> bytes, ChunkCheck chunk) {
     for (size_t at = 8; at + 12 <= bytes.size();) {
-        const uint64_t length = uint64_t{bytes[at]} << 24 | uint64_t{bytes[at + 1]} << 16 |
-                                uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        const uint64_t length = big32At(bytes, at);
         if (at + 12 + length > bytes.size()) return false;
+        if (!chunk(at, static_cast<size_t>(length))) return false;
         if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
         at += 12 + static_cast<size_t>(length);
     }
     return false;
 }
+
+// True when every chunk of the PNG lies whole within the bytes, up to its IEND. The PNG decoder reads
+// a file cut short in a chunk over and over, without end (found by the picture fuzzer).
+bool pngChunksComplete(std::span<const uint8_t> bytes) {
+    return walkPngChunks(bytes, [](size_t, size_t) { return true; });
+}
+
+// The CRC-32 of PNG chunks (over the type and the data), a table of four slices for speed.
+class PngCrc {
+public:
+    PngCrc() {
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            table_[0][n] = c;
+        }
+        for (uint32_t n = 0; n < 256; ++n) {
+            for (size_t slice = 1; slice < kSlices; ++slice)
+                table_[slice][n] = (table_[slice - 1][n] >> 8) ^ table_[0][table_[slice - 1][n] & 0xff];
+        }
+    }
+    uint32_t of(const uint8_t* data, size_t size) const {
+        uint32_t c = 0xffffffffu;
+        for (; size >= kSlices; data += kSlices, size -= kSlices) {
+            c ^= uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
+                 uint32_t{data[3]} << 24;
+            c = table_[3][c & 0xff] ^ table_[2][(c >> 8) & 0xff] ^ table_[1][(c >> 16) & 0xff] ^
+                table_[0][c >> 24];
+        }
+        for (; size > 0; ++data, --size) c = table_[0][(c ^ *data) & 0xff] ^ (c >> 8);
+        return c ^ 0xffffffffu;
+    }
+
+private:
+    static constexpr size_t kSlices = 4;
+    uint32_t table_[kSlices][256];
+};
 
 }  // namespace
 
@@ -182,12 +226,8 @@ std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes)
     if (!format) return std::nullopt;
     switch (*format) {
         case PictureFormat::Png: {
-            auto big32 = [&](size_t at) {
-                return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
-                       uint32_t{bytes[at + 2]} << 8 | uint32_t{bytes[at + 3]};
-            };
             if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
-            return std::pair{clampedSide(big32(16)), clampedSide(big32(20))};
+            return std::pair{clampedSide(big32At(bytes, 16)), clampedSide(big32At(bytes, 20))};
         }
         case PictureFormat::Gif:
             return gifSize(bytes);
@@ -201,6 +241,24 @@ std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes)
 
 std::optional<std::pair<int, int>> readPngSize(std::span<const uint8_t> bytes) {
     return formatOf(bytes) == PictureFormat::Png ? readImageSize(bytes) : std::nullopt;
+}
+
+std::string pngDamage(std::span<const uint8_t> bytes) {
+    if (formatOf(bytes) != PictureFormat::Png) return "not a PNG picture";
+    static const PngCrc crc;
+    std::string damage;
+    const bool whole = walkPngChunks(bytes, [&](size_t at, size_t length) {
+        // Lower case first: an ancillary chunk, which the decoder drops when its CRC is wrong.
+        const bool critical = (bytes[at + 4] & 0x20) == 0;
+        if (!critical || crc.of(bytes.data() + at + 4, length + 4) == big32At(bytes, at + 8 + length))
+            return true;
+        std::string type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+        for (char& c : type) c = std::isalpha(static_cast<unsigned char>(c)) ? c : '?';
+        damage = "the CRC of its " + type + " chunk does not match";
+        return false;
+    });
+    if (!damage.empty()) return damage;
+    return whole ? std::string() : "a PNG cut short (no whole IEND)";
 }
 
 std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string* error) {

@@ -45,6 +45,10 @@ inline constexpr int kMaxImageSide = 4096;
 std::optional<std::pair<int, int>> readImageSize(std::span<const uint8_t> bytes);
 // The same for PNG only, whose header size is always the decoded size; nothing for any other format.
 std::optional<std::pair<int, int>> readPngSize(std::span<const uint8_t> bytes);
+// Why a PNG's chunks show it damaged, read without decoding: a chunk cut short, no IEND, or a critical
+// chunk (the header, palette, data or end) whose CRC does not match, as the decoder would find; empty
+// when they look whole. A file that passes can still fail to decode (damage inside sound chunks).
+std::string pngDamage(std::span<const uint8_t> bytes);
 // Decodes a PNG or TIFF from memory; nothing (with the reason in `error`) for any other format (GIF and
 // JPEG included: their decoders misbehave on damaged files, and the game ships neither), a header that
 // gives no size, a picture larger than kMaxImageSide on a side (checked

@@ -8,12 +8,21 @@
 
 namespace engine {
 
+namespace {
+std::atomic<uint64_t> decodeCount{0};
+}  // namespace
+
 PendingImage::PendingImage(std::string bytes, int width, int height)
     : bytes_(std::move(bytes)), width_(width), height_(height) {}
+
+uint64_t PendingImage::decodesRun() {
+    return decodeCount.load(std::memory_order_relaxed);
+}
 
 void PendingImage::run() {
     State queued = State::Queued;
     if (!state_.compare_exchange_strong(queued, State::Running, std::memory_order_acq_rel)) return;
+    decodeCount.fetch_add(1, std::memory_order_relaxed);
     std::string error;
     std::optional<Image> image =
         decodeImage({reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size()}, &error);

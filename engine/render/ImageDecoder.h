@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,8 @@ public:
     const std::string& error() const { return error_; }
     // True the first time only: the caller is the one that reports the failure.
     bool claimReport() { return !std::exchange(reported_, true); }
+    // Pictures decoded in this process so far, on any thread (tests count the decodes a run needs).
+    static uint64_t decodesRun();
 
 private:
     friend class ImageDecoder;

@@ -37,6 +37,7 @@ bool Texture::attachGpuCopy(GpuTextureOwner* owner, void* copy) const {
 }
 
 void Texture::releasePixels() const {
+    if (decodeWhenRead_) return;  // nothing decoded yet
     finishDecode();
     if (sourceFile_.empty() || placeholder_ || pixelsReleased_) return;
     image_ = Image{};
@@ -74,9 +75,10 @@ Texture* Texture::createWithImage(Image image, std::string name) {
 }
 
 Texture* Texture::createDecoding(std::shared_ptr<PendingImage> pending, int width, int height,
-                                 std::string name) {
+                                 std::string name, bool whenRead) {
     auto* texture = new Texture();
     texture->pending_ = std::move(pending);
+    texture->decodeWhenRead_ = whenRead;
     texture->width_ = width;
     texture->height_ = height;
     texture->name_ = std::move(name);
@@ -94,6 +96,7 @@ void Texture::takeDecoded() const {
         if (pending_->claimReport()) logUnreadable(name_, pending_->error());
     }
     pending_.reset();
+    decodeWhenRead_ = false;
 }
 
 Texture* Texture::createPlaceholder(std::string name) {
@@ -104,6 +107,7 @@ Texture* Texture::createPlaceholder(std::string name) {
 
 void Texture::setImage(Image image) {
     pending_.reset();  // the cache still reports a failure of the decode
+    decodeWhenRead_ = false;
     sourceFile_.clear();
     pixelsReleased_ = false;
     width_ = image.width;
@@ -150,9 +154,7 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         logError("texture: cannot find the picture \"%s\"; showing a placeholder", fileName.c_str());
     } else if (pngSize && pngSize->first > 0 && pngSize->second > 0 && pngSize->first <= kMaxImageSide &&
                pngSize->second <= kMaxImageSide) {
-        auto pending = context().imageDecoder().decode(std::move(*bytes), pngSize->first, pngSize->second);
-        decoding_.push_back({pending, fileName});
-        texture = Texture::createDecoding(std::move(pending), pngSize->first, pngSize->second, fileName);
+        texture = decodingTexture(fileName, std::move(*bytes), pngSize->first, pngSize->second);
     } else if (std::string error; auto image = decodeImage(view, &error)) {
         // Not a PNG, or one refused by its header: decoded (or refused) here and now.
         texture = Texture::createWithImage(std::move(*image), fileName);
@@ -163,6 +165,25 @@ Texture* TextureCache::addImage(const std::string& fileName) {
     if (!texture) texture = Texture::createPlaceholder(fileName);
     texture->retain();
     textures_[fileName] = texture;
+    return texture;
+}
+
+Texture* TextureCache::decodingTexture(const std::string& fileName, std::string bytes, int width,
+                                       int height) {
+    if (decodeAhead_) {
+        auto pending = context().imageDecoder().decode(std::move(bytes), width, height);
+        decoding_.push_back({pending, fileName});
+        return Texture::createDecoding(std::move(pending), width, height, fileName);
+    }
+    const std::string damage = pngDamage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    if (damage.empty()) {
+        return Texture::createDecoding(std::make_shared<PendingImage>(std::move(bytes), width, height), width,
+                                       height, fileName, true);
+    }
+    // As a decode that failed: reported now, its size kept.
+    logUnreadable(fileName, damage);
+    Texture* texture = Texture::createWithImage(Image::placeholder(width, height), fileName);
+    texture->placeholder_ = true;
     return texture;
 }
 

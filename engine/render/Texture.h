@@ -4,7 +4,9 @@
 // whatever asks for them again (an upload after the GPU copy was dropped, another renderer, a test)
 // gets them decoded again from the file. One texture pixel is one design point.
 // A PNG file's size is read from its header, so a texture knows its size at once, while its pixels are
-// decoded on the context's ImageDecoder; whatever reads the pixels waits for that one picture.
+// decoded on the context's ImageDecoder; whatever reads the pixels waits for that one picture. A cache
+// that does not decode ahead (a run that draws few of its frames) leaves each picture to be decoded by
+// the first read of its pixels.
 // Depends on: base (Ref, Math), platform/Image, render/ImageDecoder, files (through the context), log.
 #pragma once
 
@@ -41,9 +43,10 @@ public:
     static Texture* createPlaceholder(std::string name);
     // A texture of the declared size whose pixels come from the decode, autoreleased. Should the decode
     // fail, the texture keeps its size and shows the placeholder's checkerboard, and the failure is
-    // logged once (by the first of this texture and its cache to see it).
+    // logged once (by the first of this texture and its cache to see it). With `whenRead`, the decode is
+    // one that no worker runs: the first read of the pixels does.
     static Texture* createDecoding(std::shared_ptr<PendingImage> pending, int width, int height,
-                                   std::string name);
+                                   std::string name, bool whenRead = false);
 
     // The sizes never wait for a decode.
     int pixelsWide() const { return width_; }
@@ -62,11 +65,14 @@ public:
     void releasePixels() const;
     bool pixelsReleased() const { return pixelsReleased_; }
     const std::string& name() const { return name_; }
-    // True for the stand-in of a missing or unreadable picture; waits for the decode when it has not ended.
+    // True for the stand-in of a missing or unreadable picture; waits for the decode when it has not ended
+    // (a picture left to its first read is decoded for it).
     bool isPlaceholder() const {
         finishDecode();
         return placeholder_;
     }
+    // True while the pixels are still to be decoded: on the workers, or at their first read.
+    bool awaitsDecode() const { return pending_ != nullptr; }
     bool isPremultiplied() const { return premultiplied_; }
     // Unique for the life of the process; backends key their GPU copies by it.
     uint64_t id() const { return id_; }
@@ -90,7 +96,7 @@ public:
     ~Texture() override;
 
 private:
-    friend class TextureCache;  // names the file a cached picture came from
+    friend class TextureCache;  // names the file a cached picture came from, marks a placeholder
     Texture();
     // Takes the decoded pixels (or the placeholder) in once the decode has ended, waiting for it.
     void finishDecode() const {
@@ -104,6 +110,7 @@ private:
     mutable Image image_;
     mutable bool placeholder_ = false;
     mutable bool pixelsReleased_ = false;
+    mutable bool decodeWhenRead_ = false;  // the pending decode waits for the first read of the pixels
     int width_ = 0;
     int height_ = 0;
     std::string name_;
@@ -141,12 +148,21 @@ public:
     void removeAllTextures();
     void removeTextureForKey(const std::string& key);
     size_t size() const { return textures_.size(); }
+    // Whether pictures loaded from now on are decoded on the workers at once (the default: ready by the
+    // time they are drawn) or only when their pixels are first read, on the reading thread (a run that
+    // draws few of its frames). Either way a file whose header or chunks are damaged is reported as it
+    // loads; one that is damaged only inside its compressed data is reported when its decode fails.
+    void setDecodeAhead(bool ahead) { decodeAhead_ = ahead; }
+    bool decodesAhead() const { return decodeAhead_; }
     // Logs the failures of the decodes that have ended since the last call, in the order they were
     // started; with `wait`, waits for every decode first. The frame loop calls it after every frame, and
     // the harness with `wait`, so that a test sees each failure at a fixed frame.
     void finishDecodes(bool wait);
 
 private:
+    // The texture of a PNG whose header is sound: decoding on the workers, or left to its first read.
+    Texture* decodingTexture(const std::string& fileName, std::string bytes, int width, int height);
+
     struct Decoding {
         std::shared_ptr<PendingImage> pending;
         std::string name;
@@ -154,6 +170,7 @@ private:
     std::map<std::string, Texture*> textures_;
     // Decodes whose failure nobody has yet been asked to report, oldest first.
     std::vector<Decoding> decoding_;
+    bool decodeAhead_ = true;
 };
 
 // The texture cache of the current context.

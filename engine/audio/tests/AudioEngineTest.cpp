@@ -67,7 +67,8 @@ protected:
     Samples run(int frames, const std::function<void(engine::AudioEngine&, int)>& onFrame) {
         engine::AudioEngine audio(context_.files());
         audio.setMixThread(mixThread_);
-        audio.setCapture(true);
+        audio.setMixUnheard(unheard_);
+        if (!unheard_) audio.setCapture(true);
         for (int frame = 0; frame < frames; ++frame) {
             onFrame(audio, frame);
             audio.advance(1.0 / kFramesPerSecond);
@@ -91,6 +92,7 @@ protected:
 
     engine::Context context_;
     bool mixThread_ = false;  // run()'s engines mix on the frame thread unless a test says otherwise
+    bool unheard_ = false;    // ... and capture their mix unless it is to go unheard
     std::filesystem::path scratch_ =
         std::filesystem::temp_directory_path() / ("marevelle-audio-" + std::to_string(::getpid()));
 };
@@ -488,6 +490,41 @@ TEST_F(AudioEngineTest, TheMixThreadMixesTheSameSamplesAndEndsAsTheFrameThread) 
     }
     EXPECT_EQ(context_.trace().count("effect stop"), 3u);  // two beeps end, the tone is stopped
     EXPECT_EQ(context_.trace().count("music stop file=\"" + kMusic + "\" by=end"), 1u);
+
+    // A mix nobody hears is not made, on either thread; the sounds still start and end on the same frames.
+    auto clocked = [&](engine::AudioEngine& audio, int frame) {
+        context_.trace().setClock(static_cast<uint64_t>(frame),
+                                  frame / static_cast<double>(kFramesPerSecond));
+        story(audio, frame);
+    };
+    auto framesAndKinds = [&] {
+        std::vector<std::string> lines;
+        for (const auto& line : context_.trace().lines())
+            lines.push_back(std::to_string(line.frame) + " " + std::string(line.kind()));
+        context_.trace().clear();
+        return lines;
+    };
+    mixThread_ = false;
+    context_.trace().clear();
+    run(120, clocked);
+    const std::vector<std::string> heard = framesAndKinds();
+    unheard_ = true;
+    for (const bool onThread : {false, true}) {
+        SCOPED_TRACE(onThread ? "unheard, mix thread" : "unheard, frame thread");
+        mixThread_ = onThread;
+        EXPECT_TRUE(run(120, clocked).empty());
+        EXPECT_EQ(framesAndKinds(), heard);
+    }
+}
+
+TEST_F(AudioEngineTest, CapturingTheMixOfAnUnheardEngineMixesItFromThenOn) {
+    engine::AudioEngine audio(context_.files());
+    audio.setMixUnheard(true);
+    audio.playEffect(kTone, true);
+    audio.advance(0.25);
+    audio.setCapture(true);
+    audio.advance(0.25);
+    EXPECT_GT(rms(audio.capturedSamples(), 0, 0.25), 0.01);
 }
 
 }  // namespace

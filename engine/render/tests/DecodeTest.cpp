@@ -1,6 +1,7 @@
 // Pictures decoded on the workers: sizes before pixels, the same pixels as a decode in place, one error
-// line for a picture that fails late, and a clean end with decodes still queued; and every PNG colour
-// type decoding to the same straight RGBA.
+// line for a picture that fails late, and a clean end with decodes still queued; pictures left to their
+// first read: decoded once, when drawn or read, and damage reported as they load where the file shows
+// it; and every PNG colour type decoding to the same straight RGBA.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -113,6 +115,111 @@ TEST_F(DecodeTest, APictureThatFailsAfterASoundHeaderLogsOnceAndKeepsItsSizeWith
         EXPECT_EQ(texture->image().pixel(39, 39), Image::placeholder().pixel(39, 39));
     }
     EXPECT_EQ(harness_.log().count("showing a placeholder"), 2u);
+}
+
+// Pictures left to their first read, as a run that draws few of its frames loads them.
+class DecodeWhenReadTest : public DecodeTest {
+protected:
+    DecodeWhenReadTest() { textureCache().setDecodeAhead(false); }
+};
+
+TEST_F(DecodeWhenReadTest, APictureIsDecodedOnceByTheFirstFrameThatDrawsItOrReadOfItsPixelsAndNeverElse) {
+    writeAsset("quad.png", quadrantImage(16));
+    const std::string unseenBytes = writeAsset("unseen.png", solidImage(8, 4, {9, 8, 7, 255}));
+    const uint64_t before = PendingImage::decodesRun();
+    SceneManager& scenes = harness_.engine().sceneManager();
+    scenes.setDrawingEnabled(false);
+    Scene* scene = Scene::create();
+    Sprite* sprite = Sprite::create("quad.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint({1, 1});
+    sprite->setPosition({500, 400});
+    sprite->setScale(4);
+    scene->addChild(sprite);
+    Texture* unseen = textureCache().addImage("unseen.png");
+    harness_.runScene(scene);
+    advanceFrames(3);
+    EXPECT_EQ(PendingImage::decodesRun(), before) << "frames that draw nothing decoded a picture";
+    EXPECT_TRUE(sprite->getTexture()->awaitsDecode());
+    EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
+    EXPECT_EQ(unseen->getContentSize(), Size(8, 4));
+
+    scenes.setDrawingEnabled(true);
+    advanceFrames(3);
+    EXPECT_EQ(PendingImage::decodesRun(), before + 1) << "the drawn picture, once";
+    EXPECT_TRUE(colorNear(pixelAt({500 - 48, 400 - 16}), kQuadTopLeft));
+    EXPECT_TRUE(colorNear(pixelAt({500 - 16, 400 - 48}), kQuadBottomRight));
+    EXPECT_TRUE(unseen->awaitsDecode());
+    EXPECT_FALSE(unseen->isPlaceholder()) << "asking decodes it";
+    EXPECT_EQ(unseen->image().pixels, decodeImage(bytesOf(unseenBytes))->pixels);
+    EXPECT_EQ(PendingImage::decodesRun(), before + 2);
+    EXPECT_EQ(harness_.log().count("texture:"), 0u);
+}
+
+// The CRC of a PNG chunk's type and data, bit by bit.
+uint32_t chunkCrc(std::string_view typeAndData) {
+    uint32_t c = 0xffffffffu;
+    for (const unsigned char byte : typeAndData) {
+        c ^= byte;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
+}
+
+std::string big32(uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+TEST_F(DecodeWhenReadTest, ADamagedPictureIsReportedAsItLoadsAndOneWhoseDataAloneIsBadWhenFirstRead) {
+    const std::string whole = writeAsset("whole.png", quadrantImage(40));
+    const size_t idat = whole.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    size_t idatLength = 0;
+    for (size_t i = idat - 4; i < idat; ++i)
+        idatLength = idatLength << 8 | static_cast<unsigned char>(whole[i]);
+    std::string flipped = whole;
+    flipped[idat + 4 + idatLength / 2] ^= 0x10;
+    std::string garbled = whole;
+    garbled.replace(idat + 4, idatLength, std::string(idatLength, '\xff'));
+    garbled.replace(idat + 4 + idatLength, 4, big32(chunkCrc(garbled.substr(idat, 4 + idatLength))));
+    // An ancillary chunk with a wrong CRC, which the decoder drops.
+    std::string ancillary = whole;
+    ancillary.insert(33, big32(4) + std::string("tEXta\0bc", 8) + big32(0));
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* reason;  // in the line; null: none
+        bool atLoad;
+    };
+    const Case cases[] = {
+        {"cut.png", whole.substr(0, whole.size() / 2), "a PNG cut short (no whole IEND)", true},
+        {"flipped.png", flipped, "the CRC of its IDAT chunk does not match", true},
+        {"garbled.png", garbled, "", false},
+        {"ancillary.png", ancillary, nullptr, false},
+    };
+    const std::optional<Image> intact = decodeImage(bytesOf(whole));
+    ASSERT_TRUE(intact);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeFile(c.file, c.bytes);
+        const std::string named = std::string("\"") + c.file + "\" (" + (c.reason ? c.reason : "");
+        Texture* texture = textureCache().addImage(c.file);
+        EXPECT_EQ(texture->getContentSize(), Size(40, 40));
+        EXPECT_EQ(harness_.log().count(named), c.atLoad ? 1u : 0u) << "as it loads";
+        advanceFrames(1);
+        const Image& pixels = texture->image();
+        EXPECT_EQ(harness_.log().count(named), c.reason ? 1u : 0u) << "once read";
+        EXPECT_EQ(texture->isPlaceholder(), c.reason != nullptr);
+        EXPECT_EQ(texture->getContentSize(), Size(40, 40));
+        if (c.reason) {
+            EXPECT_EQ(pixels.pixel(0, 0), (Color4B{255, 0, 255, 255}));
+        } else {
+            EXPECT_EQ(pixels.pixels, intact->pixels);
+        }
+        advanceFrames(1);
+        EXPECT_EQ(harness_.log().count(named), c.reason ? 1u : 0u) << "reported once";
+    }
 }
 
 // Two-pixel PNGs of each colour type (fixtures/colour_types): pictures that decode to RGBA are copied,
