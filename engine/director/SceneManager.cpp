@@ -36,6 +36,10 @@ void SceneManager::replaceScene(Scene* scene) {
     if (!scene || scene == next_) return;
     // The running scene's way out has begun: from now on it starts no sound (Node::beginLeaving).
     if (running_ && running_ != scene) running_->beginLeaving();
+    // Each scene asks for its sound effects while it is built, before it is asked to come. Once a scene
+    // (not a transition handing over) is on its way out it starts no sound: at the end of the frame the
+    // effects nobody asked for since the scene before it was asked to come leave the audio cache.
+    if (!dynamic_cast<TransitionScene*>(running_)) dropEffectsAfterFrame_ = true;
     scene->retain();
     if (next_) next_->release();
     next_ = scene;
@@ -155,6 +159,10 @@ void SceneManager::mainLoop(float dt) {
     if (purgeTexturesAfterFrame_) {
         purgeTexturesAfterFrame_ = false;
         engine.textures().removeUnusedTextures();
+    }
+    if (dropEffectsAfterFrame_) {
+        dropEffectsAfterFrame_ = false;
+        engine.audio().dropEffectsNotAskedAhead();
     }
 }
 

@@ -5,7 +5,9 @@
 //   3. when drawing is on: the running scene is visited into the draw list and handed to the backend;
 //   4. the autorelease pool is drained; pictures whose decoding failed meanwhile are reported; after a
 //      frame in which a scene left for good, the pictures nothing shows any more leave the texture
-//      cache (a scene still fading out keeps its own).
+//      cache (a scene still fading out keeps its own); after a frame in which a scene was asked to
+//      replace the running one, the sound effects nobody asked for since the running one was asked to
+//      come leave the audio engine's (a scene on its way out starts no sound).
 // Design resolution uses exact fit: the design space is stretched to the frame, x and y independently.
 // Depends on: scene, scheduler, actions, input, platform/RenderBackend.
 #pragma once
@@ -108,6 +110,7 @@ private:
     Scene* next_ = nullptr;
     bool paused_ = false;
     bool purgeTexturesAfterFrame_ = false;
+    bool dropEffectsAfterFrame_ = false;
     Size frameSize_{1024, 768};
     Size designSize_;
     bool designSet_ = false;
