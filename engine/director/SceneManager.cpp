@@ -1,5 +1,6 @@
 #include "engine/director/SceneManager.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "engine/actions/ActionManager.h"
@@ -119,6 +120,7 @@ void SceneManager::setNextScene() {
     }
     Scene* old = running_;
     running_ = incoming;
+    copiesReleasedFor_ = nullptr;
     if (old) {
         // A transition takes over its outgoing scene and exits it when it ends.
         if (!incomingIsTransition) {
@@ -152,6 +154,7 @@ void SceneManager::mainLoop(float dt) {
     }
     if (drawing_ && running_) {
         visitInto(*running_, drawList_);
+        releaseCopiesOfHiddenScene();
         if (backend_) backend_->drawFrame(drawList_);
     }
     engine.pool().drain();
@@ -164,6 +167,20 @@ void SceneManager::mainLoop(float dt) {
         dropEffectsAfterFrame_ = false;
         engine.audio().dropEffectsNotAskedAhead();
     }
+}
+
+void SceneManager::releaseCopiesOfHiddenScene() {
+    // Once a transition has hidden the scene it leaves, nothing draws that scene's pictures again: their
+    // GPU copies go before the incoming scene's first frame uploads its own.
+    auto* transition = dynamic_cast<TransitionScene*>(running_);
+    if (!transition || transition == copiesReleasedFor_ || transition->getOutScene()->isVisible()) return;
+    copiesReleasedFor_ = transition;
+    drawnTextures_.clear();
+    for (const DrawBatch& batch : drawList_.batches()) {
+        if (batch.texture) drawnTextures_.push_back(batch.texture);
+    }
+    std::sort(drawnTextures_.begin(), drawnTextures_.end());
+    context().textures().releaseGpuCopiesExcept(drawnTextures_);
 }
 
 void SceneManager::visitInto(Node& root, DrawList& list) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ public:
         gpuOwner_ = nullptr;
         gpuCopy_ = nullptr;
     }
+    // Lets the backend drop its GPU copy now (made again, from the pixels, when next drawn).
+    void releaseGpuCopy() const;
 
     ~Texture() override;
 
@@ -139,6 +142,8 @@ public:
     void removeUnusedTextures();
     // Drops every cached texture (ones still used by nodes live on until those let go).
     void removeAllTextures();
+    // The GPU copies of the cached textures not in `kept` (sorted) go; the textures stay.
+    void releaseGpuCopiesExcept(std::span<const Texture* const> kept);
     void removeTextureForKey(const std::string& key);
     size_t size() const { return textures_.size(); }
     // Logs the failures of the decodes that have ended since the last call, in the order they were
