@@ -268,32 +268,12 @@ Brith_care::~Brith_care() {
 
 bool Brith_care::init() {
     if (!Layer::init()) return false;
-    PreloadEffects({"Baby Cry.mp3",
-                    "CUT THE UMBILICAL CORD.mp3",
-                    "Tap Button.mp3",
-                    "Scissor Cut.mp3",
-                    "particle.mp3",
-                    "particle 1.mp3",
-                    "Face_Idle_Happy.mp3",
-                    "Face_Idle_sad.mp3",
-                    "WIPE THE SWEATE .mp3",
-                    "towel RUB.mp3",
-                    "LET'S TAKE A BLOOD SAMPLE .mp3",
-                    "injection suck.mp3",
-                    "NOW LET'S FIND THE BABY'S BLOOD GROUP .mp3",
-                    "blood machine beep.mp3",
-                    "LET'S CHECK THE HEART BEAT USE THE STETHOSCOPE .mp3",
-                    "heart beat.mp3",
-                    "GIVE AN INJECTION .mp3",
-                    "LET'S PUT THE BABY IN THE WEIGHTING MACHINE .mp3",
-                    "weight machine beep.mp3",
-                    "COVER THE BABY .mp3",
-                    "cloth put.mp3",
-                    "FEEDING TIME .mp3",
-                    "LET'S MAKE THE BABY SLEEP NOW .mp3",
-                    "LET'S PUT THE BABY IN THE BED .mp3",
-                    "Baby_Sleep.mp3",
-                    "THANK YOU FOR YOUR HELP YOU DID A EXCELLENT JOB .mp3"});
+    // Each task's voice prompt (and the bed's lullaby) is asked for when the prompt is scheduled
+    // (promptAfter), not all here: the hand-over into this scene holds the most memory of the story.
+    PreloadEffects({"Baby Cry.mp3", "CUT THE UMBILICAL CORD.mp3", "Tap Button.mp3", "Scissor Cut.mp3",
+                    "particle.mp3", "particle 1.mp3", "Face_Idle_Happy.mp3", "Face_Idle_sad.mp3",
+                    "towel RUB.mp3", "injection suck.mp3", "blood machine beep.mp3", "heart beat.mp3",
+                    "weight machine beep.mp3", "cloth put.mp3"});
     GoogleAnalytics::sendScreen(kScreenName);
     demoClass::ZELKPromotion_ShowHomeScreenPopup(false);
     Which_Level = kLevel;

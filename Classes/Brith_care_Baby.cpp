@@ -191,7 +191,7 @@ void Brith_care::putBabyToBed() {
     happy_animation();
     scheduleOnce(&Brith_care::sleep_animation, GetAnimationDuration(face_skel, "Idle_Happy"));
     // Not kept: it plays until the scene's sounds are stopped on the way out.
-    PlayEffect("Baby_Sleep.mp3", true);
+    PlayEffect("Baby_Sleep.mp3", true);  // asked for with the bed's prompt
     finishTask(Task::Bed);
 }
 

@@ -53,6 +53,8 @@ const char* promptFile(int32_t prompt) {
     }
 }
 constexpr int32_t kThanksPrompt = 22;
+constexpr int32_t kBedPrompt = 10;  // the bed task, whose end starts the lullaby
+constexpr const char* kLullaby = "Baby_Sleep.mp3";
 constexpr float kBigBurstDelay = 0.5f;
 const engine::Vec2 kBigBurstPoint{512, 384};
 
@@ -86,6 +88,9 @@ void Brith_care::sadAfter(float seconds) {
 }
 
 void Brith_care::promptAfter(int32_t prompt, float seconds) {
+    // Decoded while the delay runs, so that it starts on time; the scene's build asks for none of them.
+    if (const char* file = promptFile(prompt)) brith_care::audio().decodeEffectAhead(file);
+    if (prompt == kBedPrompt) brith_care::audio().decodeEffectAhead(kLullaby);
     vocal = prompt;
     unschedule(&Brith_care::vocal_main);
     scheduleOnce(&Brith_care::vocal_main, seconds);

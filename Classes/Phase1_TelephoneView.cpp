@@ -59,8 +59,9 @@ engine::Scene* Phase1_TelephoneView::createScene() {
 
 bool Phase1_TelephoneView::init() {
     if (!Layer::init()) return false;
+    // The hospital starts its ambulance while it is built, during this scene: asked for here.
     PreloadEffects({"SHE IS FEELING RESTLESS LET'S HELP HER.mp3", "Female_Pain.mp3", "thinking pop up.mp3",
-                    "Female_Phone.mp3", "Tap Button.mp3"});
+                    "Female_Phone.mp3", "Tap Button.mp3", "ambulance entry.mp3"});
     GoogleAnalytics::sendScreen(kScreenName);
     demoClass::ZELKPromotion_ShowHomeScreenPopup(false);
     demoClass::ZELKPromotion_HideMoreButton();

@@ -25,6 +25,9 @@ constexpr unsigned kMusicVoiceId = 0;  // effects never get 0
 // Streamed music: the first slice at play, then at most this much a frame with a device (which plays
 // from half a second decoded ahead); headless decodes exactly what each block of the mix needs.
 constexpr size_t kMusicSliceFrames = 4096;
+// The streamed music lets go of what the mix has played once that is at least this many frames, so the
+// window it keeps is a few slices and what the mix thread has still to mix.
+constexpr size_t kMusicDropFrames = 4096;
 
 // Process-wide, so an id from one engine is never mistaken for a sound of another.
 std::atomic<unsigned> nextEffectId{1};
@@ -119,6 +122,11 @@ std::shared_ptr<const Sound> AudioEngine::takeDecoded(const std::string& file, c
 }
 
 bool AudioEngine::decodeEffectAhead(const std::string& file) {
+    askedAhead_.insert(file);
+    return startDecode(file);
+}
+
+bool AudioEngine::startDecode(const std::string& file) {
     if (cache_.contains(file) || decoding_.contains(file)) return true;
     std::optional<std::string> bytes = readSoundFile(file);
     if (!bytes) return false;
@@ -147,6 +155,12 @@ void AudioEngine::waitForDecodes(double seconds) {
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds)));
 }
 
+size_t AudioEngine::musicSampleBytes() const {
+    std::lock_guard lock(mutex_);
+    const Voice* music = findMusic();
+    return music && music->sound ? music->sound->samples.size() * sizeof(int16_t) : 0;
+}
+
 size_t AudioEngine::cachedSoundBytes() const {
     size_t bytes = 0;
     for (const auto& [file, sound] : cache_) bytes += sound->samples.size() * sizeof(int16_t);
@@ -173,6 +187,7 @@ bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     std::shared_ptr<const Sound> sound;
     std::unique_ptr<Mp3Stream> stream;
     std::shared_ptr<Sound> streamed;
+    std::shared_ptr<const std::string> fileBytes;
     if (auto cached = cache_.find(file); cached != cache_.end()) {
         sound = cached->second;  // preloaded: nothing to decode
     } else {
@@ -181,7 +196,8 @@ bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         std::string error;
         const size_t size = bytes->size();
         const std::optional<size_t> whole = cutShortFrom(*bytes);
-        stream = Mp3Stream::open(std::move(*bytes), sampleRate_, &error);
+        fileBytes = std::make_shared<const std::string>(std::move(*bytes));
+        stream = Mp3Stream::open(fileBytes, sampleRate_, &error);
         if (!stream) {
             logError("audio: cannot decode the sound file \"%s\": %s", file.c_str(), error.c_str());
             return false;
@@ -189,14 +205,17 @@ bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         if (whole) reportCutShort(file, size, *whole);
         streamed = std::make_shared<Sound>();
         streamed->channels = stream->channels();
-        // Room for the whole sound at once: a growing copy would move megabytes on some frame. A header
-        // may lie, so no more than ten minutes' worth is set aside.
-        const size_t room = std::min(stream->expectedFrames(), static_cast<size_t>(sampleRate_) * 600);
-        streamed->samples.reserve(room * static_cast<size_t>(stream->channels()));
+        // Room for a second of it, more than the window ever holds but when the mix thread lags.
+        streamed->samples.reserve(static_cast<size_t>(sampleRate_) * static_cast<size_t>(stream->channels()));
         streamed->complete = false;
         sound = streamed;
     }
     musicStream_ = std::move(stream);
+    // A streamed track loops by decoding its file again after its last frame (the mixer cannot wrap a
+    // sound that let go of its start).
+    const bool loopsByDecoding = loop && streamed != nullptr;
+    musicBytes_ = loopsByDecoding ? std::move(fileBytes) : nullptr;
+    musicPassFrames_ = 0;
     streamedMusic_ = std::move(streamed);
     bool replaced = false;
     {
@@ -205,7 +224,7 @@ bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         Voice voice;
         voice.id = kMusicVoiceId;
         voice.sound = std::move(sound);
-        voice.loop = loop;
+        voice.loop = loop && !loopsByDecoding;
         voice.music = true;
         voices_.push_back(std::move(voice));
     }
@@ -220,6 +239,7 @@ void AudioEngine::stopBackgroundMusic() {
     drainDeviceEvents();
     musicStream_.reset();
     streamedMusic_.reset();
+    musicBytes_.reset();
     size_t removed = 0;
     {
         std::lock_guard lock(mutex_);
@@ -299,7 +319,7 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     const auto waiting = [&](const LateStart& late) { return late.file == file; };
     const bool askedAhead = cache_.contains(file) || decoding_.contains(file);
     if (!askedAhead || std::any_of(lateStarts_.begin(), lateStarts_.end(), waiting)) {
-        if (!decodeEffectAhead(file)) return 0;
+        if (!startDecode(file)) return 0;
         if (auto decoding = decoding_.find(file); decoding != decoding_.end() && !decoding->second->ended()) {
             Voice voice = makeVoice(loop, pitch, pan, gain);
             const unsigned id = voice.id;
@@ -428,6 +448,7 @@ size_t AudioEngine::activeEffectCount() const {
 }
 
 bool AudioEngine::preloadEffect(const std::string& file) {
+    askedAhead_.insert(file);
     return loadSound(file) != nullptr;
 }
 
@@ -436,16 +457,42 @@ void AudioEngine::unloadEffect(const std::string& file) {
     decoding_.erase(file);  // a play waiting for it keeps its decode
 }
 
+void AudioEngine::dropEffectsNotAskedAhead() {
+    std::unordered_set<const Sound*> playing;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Voice& voice : voices_) playing.insert(voice.sound.get());
+    }
+    std::erase_if(cache_, [&](const auto& entry) {
+        return !askedAhead_.contains(entry.first) && !playing.contains(entry.second.get());
+    });
+    // A decode a play waits for stays where the play finds it.
+    std::erase_if(decoding_, [&](const auto& entry) {
+        return !askedAhead_.contains(entry.first) &&
+               std::none_of(lateStarts_.begin(), lateStarts_.end(),
+                            [&](const LateStart& late) { return late.file == entry.first; });
+    });
+    askedAhead_.clear();
+}
+
 // --- Clock, device and output ---
 
 void AudioEngine::feedMusic(size_t ahead, size_t maxFrames) {
     if (!musicStream_) return;
     size_t decoded = 0;
     while (true) {
+        // The next pass of a loop follows the last frame of this one (a file that gave nothing ends).
+        if (musicStream_->ended() && musicBytes_ && musicPassFrames_ > 0) {
+            if (std::unique_ptr<Mp3Stream> again = Mp3Stream::open(musicBytes_, sampleRate_, nullptr)) {
+                musicStream_ = std::move(again);
+                musicPassFrames_ = 0;
+            }
+        }
         {
             std::lock_guard lock(mutex_);
             const Voice* music = findMusic();
             if (!music || music->sound != streamedMusic_) break;  // it ended or was replaced
+            dropPlayedMusicLocked();
             if (musicStream_->ended()) {
                 streamedMusic_->complete = true;
                 break;
@@ -455,17 +502,40 @@ void AudioEngine::feedMusic(size_t ahead, size_t maxFrames) {
                 return;
         }
         decodedSlice_.clear();
-        decoded += musicStream_->decode(kMusicSliceFrames, decodedSlice_);
+        const size_t slice = musicStream_->decode(kMusicSliceFrames, decodedSlice_);
+        decoded += slice;
+        musicPassFrames_ += slice;
         std::lock_guard lock(mutex_);
         streamedMusic_->samples.insert(streamedMusic_->samples.end(), decodedSlice_.begin(),
                                        decodedSlice_.end());
     }
     musicStream_.reset();
     streamedMusic_.reset();
+    musicBytes_.reset();
+}
+
+void AudioEngine::dropPlayedMusicLocked() {
+    if (mixedMusic_.lock() != streamedMusic_) return;
+    Sound& sound = *streamedMusic_;
+    if (mixedMusicFrame_ < sound.dropped + kMusicDropFrames) return;
+    const size_t played = std::min(mixedMusicFrame_, sound.frames()) - sound.dropped;
+    sound.samples.erase(
+        sound.samples.begin(),
+        sound.samples.begin() + static_cast<std::ptrdiff_t>(played * static_cast<size_t>(sound.channels)));
+    sound.dropped += played;
+}
+
+void AudioEngine::noteMusicMixedLocked(std::span<const Voice> voices) {
+    for (const Voice& voice : voices) {
+        if (!voice.music) continue;
+        mixedMusic_ = voice.sound;
+        mixedMusicFrame_ = static_cast<size_t>(voice.position);
+    }
 }
 
 void AudioEngine::mixLocked(std::span<float> out) {
     mixVoices(voices_, levels_, out, limiter_);
+    noteMusicMixedLocked(voices_);
     for (const Voice& voice : voices_) {
         if (voice.finished) ended_.push_back({voice.id, voice.music});
     }
@@ -505,6 +575,7 @@ void AudioEngine::mixCopy(std::vector<Voice>& voices, MixLevels levels, size_t f
     std::lock_guard lock(mutex_);
     const std::span<float> out(mixBlock_.data(), frames * 2);
     mixVoices(voices, levels, out, limiter_);
+    noteMusicMixedLocked(voices);
     if (capture) captured_.insert(captured_.end(), out.begin(), out.end());
     if (wav_) wav_->write(out);
 }

@@ -26,8 +26,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -58,7 +60,9 @@ public:
     // Starts the file from its beginning, replacing any music; false (logged) when it cannot be loaded,
     // and then the music that was playing goes on. Music streams: play decodes only its first slice,
     // and each frame decodes a little more ahead of where it plays (headless: exactly what the mix needs,
-    // so the mix is the one of the whole file decoded at once).
+    // so the mix is the one of the whole file decoded at once). What the mix has played is let go, so
+    // only a window around where it plays is kept; a loop decodes the file again from its start, right
+    // after its last frame.
     bool playBackgroundMusic(const std::string& file, bool loop = false);
     void stopBackgroundMusic();
     // Pause keeps the place; resume goes on from it. Both do nothing without music.
@@ -95,6 +99,10 @@ public:
     bool decodeEffectAhead(const std::string& file);
     // Drops the file from the cache; voices that play it go on.
     void unloadEffect(const std::string& file);
+    // Drops from the cache every effect not asked for ahead (decodeEffectAhead, preloadEffect) since the
+    // last call, save those a voice plays or a play waits for; one asked for again is decoded again. The
+    // scene manager calls it once a scene has left for good, when the scene after it has asked for its own.
+    void dropEffectsNotAskedAhead();
     // How many threads decode effects (0: each decode runs in the call that asks for it).
     void setDecodeWorkers(int workers);
     // Decodes through this decoder instead (null: in the call that asks).
@@ -109,6 +117,8 @@ public:
     size_t callerDecodeCount() const { return callerDecodes_; }
     // Samples held by the decoded effects (played or decoded ahead), in bytes.
     size_t cachedSoundBytes() const;
+    // Samples the music holds now, in bytes (a streamed track: its window).
+    size_t musicSampleBytes() const;
 
     // --- Clock, device and output ---
     // Headless: mixes `seconds` of audio (fractions of a frame carry over to the next call). With a
@@ -157,6 +167,8 @@ private:
     };
 
     std::shared_ptr<const Sound> loadSound(const std::string& file);
+    // decodeEffectAhead without counting the file as asked for ahead (a play's own decode).
+    bool startDecode(const std::string& file);
     // The ended decode's sound, cached (null, logged, when it failed).
     std::shared_ptr<const Sound> takeDecoded(const std::string& file, const PendingSound& pending);
     Voice makeVoice(bool loop, float pitch, float pan, float gain) const;
@@ -166,8 +178,13 @@ private:
     // The file's bytes, or nothing (logged).
     std::optional<std::string> readSoundFile(const std::string& file);
     // Decodes the streamed music on until `ahead` frames past where it plays are there (at most
-    // `maxFrames` in this call); completes the sound and drops the decoder at the end of the file.
+    // `maxFrames` in this call), letting go of what has been mixed; at the end of the file, opens it
+    // again when it loops, else completes the sound and drops the decoder.
     void feedMusic(size_t ahead, size_t maxFrames);
+    // Caller holds mutex_: the streamed music lets go of the frames every mix has played.
+    void dropPlayedMusicLocked();
+    // Caller holds mutex_: where the mix has played the music up to.
+    void noteMusicMixedLocked(std::span<const Voice> voices);
     Voice* findVoice(unsigned id);
     const Voice* findMusic() const;
     // Mixes one block into `out` and moves finished voices to ended_. Caller holds mutex_.
@@ -189,12 +206,16 @@ private:
     int sampleRate_;
     std::unordered_map<std::string, std::shared_ptr<const Sound>> cache_;
     std::unordered_map<std::string, std::shared_ptr<PendingSound>> decoding_;
+    std::unordered_set<std::string> askedAhead_;  // since the last dropEffectsNotAskedAhead
     std::vector<LateStart> lateStarts_;
     size_t callerDecodes_ = 0;
     std::string musicFile_;
     // The music as it is decoded, a slice a frame; null when it is complete or there is none.
     std::unique_ptr<Mp3Stream> musicStream_;
     std::shared_ptr<Sound> streamedMusic_;  // grows under mutex_ while the music voice plays it
+    // A streamed track that loops: its file, opened again at each pass (null otherwise).
+    std::shared_ptr<const std::string> musicBytes_;
+    size_t musicPassFrames_ = 0;  // decoded in this pass
     std::vector<int16_t> decodedSlice_;
     double pendingFrames_ = 0;
     std::unique_ptr<WavWriter> wav_;
@@ -210,6 +231,9 @@ private:
     std::vector<float> captured_;
     std::vector<float> forWav_;
     std::vector<float> mixBlock_;  // the mix thread's
+    // The music as far as the mix has played it (the mix thread's copies lag the frame thread's voices).
+    std::weak_ptr<const Sound> mixedMusic_;
+    size_t mixedMusicFrame_ = 0;
 
     // Last: closed first, so the audio thread stops before the rest goes.
     AudioDevice::Opener openDeviceAt_;

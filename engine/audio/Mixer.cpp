@@ -51,8 +51,7 @@ void mixAtUnitPitch(Voice& voice, SideGains gains, float* out, size_t frames) {
         }
         const size_t run = std::min(frames - done, total - position);
         if (audible) {
-            addRun(sound.samples.data() + position * static_cast<size_t>(sound.channels), sound.channels, run,
-                   gains, out + 2 * done);
+            addRun(sound.frameAt(position), sound.channels, run, gains, out + 2 * done);
         }
         position += run;
         done += run;
@@ -68,7 +67,7 @@ void mixAtUnitPitch(Voice& voice, SideGains gains, float* out, size_t frames) {
 }
 
 float sampleAt(const Sound& sound, size_t frame, int channel) {
-    return sound.samples[frame * static_cast<size_t>(sound.channels) + static_cast<size_t>(channel)];
+    return sound.frameAt(frame)[channel];
 }
 
 // Any other pitch: linear interpolation between neighbouring frames, wrapping into the start when looping.
@@ -151,6 +150,8 @@ void stepVoices(std::span<Voice> voices, MixLevels levels, float* out, size_t fr
             voice.finished = true;
             continue;
         }
+        // Behind what the sound still holds: nothing to play (its owner lets go only of what is played).
+        if (voice.position < static_cast<double>(voice.sound->dropped)) continue;
         const SideGains gains = sideGains(voice, levels);
         if (voice.pitch == 1.0f) {
             mixAtUnitPitch(voice, gains, out, frames);

@@ -14,14 +14,24 @@ namespace engine {
 
 // A decoded sound at the output rate: 16-bit samples, interleaved when stereo. Shared and never
 // changed once decoded, so a voice keeps playing it even after the cache lets it go. A streamed sound is
-// the exception: its owner appends to it (under the lock the mixer runs under) until it is complete.
+// the exception: its owner appends to it and lets go of what has been played (under the lock the mixer
+// runs under) until it is complete, so it holds only a window of frames [dropped, frames()).
 struct Sound {
-    int channels = 1;  // 1 or 2
-    std::vector<int16_t> samples;
+    int channels = 1;              // 1 or 2
+    std::vector<int16_t> samples;  // from frame `dropped` on
     // False while more is still to be decoded: a voice that reaches the end waits there, silent, instead
     // of ending or looping.
     bool complete = true;
-    size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+    // Frames before samples[0] that were let go. The mixer never wraps a voice back into them: a sound
+    // that lets go of its start loops by its owner appending it again.
+    size_t dropped = 0;
+    // The end of the sound, counted from its first frame (dropped ones included).
+    size_t frames() const {
+        return channels > 0 ? dropped + samples.size() / static_cast<size_t>(channels) : 0;
+    }
+    const int16_t* frameAt(size_t frame) const {
+        return samples.data() + (frame - dropped) * static_cast<size_t>(channels);
+    }
 };
 
 // One playing sound. The mixer moves `position` and sets `finished`; everything else is the owner's.

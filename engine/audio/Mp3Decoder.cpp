@@ -153,7 +153,7 @@ std::vector<int16_t> resampleLinear(const std::vector<int16_t>& samples, int cha
 // --- Streaming ---
 
 struct Mp3Stream::Decoder {
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;
     MemoryStream stream;
     Handle handle;
 };
@@ -161,12 +161,18 @@ struct Mp3Stream::Decoder {
 Mp3Stream::~Mp3Stream() = default;
 
 std::unique_ptr<Mp3Stream> Mp3Stream::open(std::string bytes, int outputRate, std::string* error) {
+    return open(std::make_shared<const std::string>(std::move(bytes)), outputRate, error);
+}
+
+std::unique_ptr<Mp3Stream> Mp3Stream::open(std::shared_ptr<const std::string> bytes, int outputRate,
+                                           std::string* error) {
+    if (!bytes) bytes = std::make_shared<const std::string>();
     std::unique_ptr<Mp3Stream> stream(new Mp3Stream());
     stream->decoder_ = std::make_unique<Decoder>();
     Decoder& decoder = *stream->decoder_;
     decoder.bytes = std::move(bytes);
     decoder.stream.bytes =
-        std::span(reinterpret_cast<const unsigned char*>(decoder.bytes.data()), decoder.bytes.size());
+        std::span(reinterpret_cast<const unsigned char*>(decoder.bytes->data()), decoder.bytes->size());
     decoder.handle = openDecoder(decoder.stream, error);
     if (!decoder.handle) return nullptr;
     stream->outputRate_ = outputRate;

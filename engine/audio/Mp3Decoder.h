@@ -47,6 +47,9 @@ public:
     // Decodes up to the first audio to check the data; null (with a short reason in `error`, which may be
     // null) when the bytes hold no decodable MP3 audio.
     static std::unique_ptr<Mp3Stream> open(std::string bytes, int outputRate, std::string* error);
+    // The same over bytes shared with whoever may open them again (a track that loops).
+    static std::unique_ptr<Mp3Stream> open(std::shared_ptr<const std::string> bytes, int outputRate,
+                                           std::string* error);
     ~Mp3Stream();
     Mp3Stream(const Mp3Stream&) = delete;
     Mp3Stream& operator=(const Mp3Stream&) = delete;

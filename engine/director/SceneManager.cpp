@@ -1,5 +1,6 @@
 #include "engine/director/SceneManager.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "engine/actions/ActionManager.h"
@@ -36,6 +37,10 @@ void SceneManager::replaceScene(Scene* scene) {
     if (!scene || scene == next_) return;
     // The running scene's way out has begun: from now on it starts no sound (Node::beginLeaving).
     if (running_ && running_ != scene) running_->beginLeaving();
+    // Each scene asks for its sound effects while it is built, before it is asked to come. Once a scene
+    // (not a transition handing over) is on its way out it starts no sound: at the end of the frame the
+    // effects nobody asked for since the scene before it was asked to come leave the audio cache.
+    if (!dynamic_cast<TransitionScene*>(running_)) dropEffectsAfterFrame_ = true;
     scene->retain();
     if (next_) next_->release();
     next_ = scene;
@@ -115,6 +120,7 @@ void SceneManager::setNextScene() {
     }
     Scene* old = running_;
     running_ = incoming;
+    copiesReleasedFor_ = nullptr;
     if (old) {
         // A transition takes over its outgoing scene and exits it when it ends.
         if (!incomingIsTransition) {
@@ -148,6 +154,7 @@ void SceneManager::mainLoop(float dt) {
     }
     if (drawing_ && running_) {
         visitInto(*running_, drawList_);
+        releaseCopiesOfHiddenScene();
         if (backend_) backend_->drawFrame(drawList_);
     }
     engine.pool().drain();
@@ -156,6 +163,24 @@ void SceneManager::mainLoop(float dt) {
         purgeTexturesAfterFrame_ = false;
         engine.textures().removeUnusedTextures();
     }
+    if (dropEffectsAfterFrame_) {
+        dropEffectsAfterFrame_ = false;
+        engine.audio().dropEffectsNotAskedAhead();
+    }
+}
+
+void SceneManager::releaseCopiesOfHiddenScene() {
+    // Once a transition has hidden the scene it leaves, nothing draws that scene's pictures again: their
+    // GPU copies go before the incoming scene's first frame uploads its own.
+    auto* transition = dynamic_cast<TransitionScene*>(running_);
+    if (!transition || transition == copiesReleasedFor_ || transition->getOutScene()->isVisible()) return;
+    copiesReleasedFor_ = transition;
+    drawnTextures_.clear();
+    for (const DrawBatch& batch : drawList_.batches()) {
+        if (batch.texture) drawnTextures_.push_back(batch.texture);
+    }
+    std::sort(drawnTextures_.begin(), drawnTextures_.end());
+    context().textures().releaseGpuCopiesExcept(drawnTextures_);
 }
 
 void SceneManager::visitInto(Node& root, DrawList& list) {

@@ -2,10 +2,14 @@
 //   0. the audio clock advances by dt (headless) or collects ended sounds (device);
 //   1. a scene replaced since the last frame takes over (old scene exits and is cleaned up, new enters);
 //   2. unless paused: actions, then per-frame updates, then timers advance by dt;
-//   3. when drawing is on: the running scene is visited into the draw list and handed to the backend;
+//   3. when drawing is on: the running scene is visited into the draw list and handed to the backend
+//      (on the first frame a transition no longer shows the scene it leaves, the GPU copies of the
+//      pictures that frame does not draw go first);
 //   4. the autorelease pool is drained; pictures whose decoding failed meanwhile are reported; after a
 //      frame in which a scene left for good, the pictures nothing shows any more leave the texture
-//      cache (a scene still fading out keeps its own).
+//      cache (a scene still fading out keeps its own); after a frame in which a scene was asked to
+//      replace the running one, the sound effects nobody asked for since the running one was asked to
+//      come leave the audio engine's (a scene on its way out starts no sound).
 // Design resolution uses exact fit: the design space is stretched to the frame, x and y independently.
 // Depends on: scene, scheduler, actions, input, platform/RenderBackend.
 #pragma once
@@ -100,6 +104,9 @@ public:
 
 private:
     void setNextScene();
+    // Drawing a transition that no longer shows its outgoing scene: the GPU copies of the cached pictures
+    // this frame does not draw go (once per transition).
+    void releaseCopiesOfHiddenScene();
 
     RefPtr<GLView> view_;
     GLContextAttrs glContextAttrs_;
@@ -108,6 +115,9 @@ private:
     Scene* next_ = nullptr;
     bool paused_ = false;
     bool purgeTexturesAfterFrame_ = false;
+    bool dropEffectsAfterFrame_ = false;
+    const Scene* copiesReleasedFor_ = nullptr;  // the transition whose hidden scene's copies went
+    std::vector<const Texture*> drawnTextures_;
     Size frameSize_{1024, 768};
     Size designSize_;
     bool designSet_ = false;

@@ -2,6 +2,7 @@
 #include "engine/render/Texture.h"
 #include "engine/files/FileUtils.h"
 
+#include <algorithm>
 #include <atomic>
 #include <span>
 
@@ -34,6 +35,13 @@ bool Texture::attachGpuCopy(GpuTextureOwner* owner, void* copy) const {
     gpuOwner_ = owner;
     gpuCopy_ = copy;
     return true;
+}
+
+void Texture::releaseGpuCopy() const {
+    GpuTextureOwner* owner = gpuOwner_;
+    void* copy = gpuCopy_;
+    detachGpuCopy();
+    if (owner) owner->textureGone(copy);
 }
 
 void Texture::releasePixels() const {
@@ -215,6 +223,13 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     for (auto& [key, texture] : textures_) texture->release();
     textures_.clear();
+}
+
+void TextureCache::releaseGpuCopiesExcept(std::span<const Texture* const> kept) {
+    for (const auto& [key, texture] : textures_) {
+        if (texture->gpuOwner_ && !std::binary_search(kept.begin(), kept.end(), texture))
+            texture->releaseGpuCopy();
+    }
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ public:
         gpuOwner_ = nullptr;
         gpuCopy_ = nullptr;
     }
+    // Lets the backend drop its GPU copy now (made again, from the pixels, when next drawn).
+    void releaseGpuCopy() const;
 
     ~Texture() override;
 
@@ -146,6 +149,8 @@ public:
     void removeUnusedTextures();
     // Drops every cached texture (ones still used by nodes live on until those let go).
     void removeAllTextures();
+    // The GPU copies of the cached textures not in `kept` (sorted) go; the textures stay.
+    void releaseGpuCopiesExcept(std::span<const Texture* const> kept);
     void removeTextureForKey(const std::string& key);
     size_t size() const { return textures_.size(); }
     // Whether pictures loaded from now on are decoded on the workers at once (the default: ready by the

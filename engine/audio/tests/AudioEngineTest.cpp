@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -335,33 +336,49 @@ TEST_F(AudioEngineTest, BackgroundMusicLoopsPausesResumesAndEnds) {
     EXPECT_EQ(context_.trace().count("music resume"), 0u);
 }
 
-// Music streams (a slice at play, then what each block of the mix needs); the mix must be the very one of
-// the whole file decoded before it plays (a preloaded file is played from the cache), across the loop,
-// a pause and a replay, at each fixture's source rate, in frame-sized steps and in odd ones.
+// Music streams (a slice at play, then what each block of the mix needs) and keeps only a window around
+// where it plays, decoding the file again at each loop; the mix must be the very one of the whole file
+// decoded before it plays (a preloaded file is played from the cache), across the loop, a pause and a
+// replay, at each fixture's source rate, in frame-sized steps and in odd ones, mixed on the frame thread
+// or on the mix thread.
 TEST_F(AudioEngineTest, StreamedMusicMixesExactlyLikeTheWholeFileDecodedFirst) {
     for (const std::string& file : {kMusic, kTone, kBeep}) {
         for (const size_t step : {size_t{735}, size_t{1777}}) {
-            SCOPED_TRACE(file + " in steps of " + std::to_string(step));
-            const auto play = [&](bool decodedFirst) {
-                engine::AudioEngine audio(context_.files());
-                audio.setCapture(true);
-                if (decodedFirst) {
-                    EXPECT_TRUE(audio.preloadEffect(file));
+            for (const bool mixThread : {false, true}) {
+                SCOPED_TRACE(file + " in steps of " + std::to_string(step) +
+                             (mixThread ? ", mix thread" : ""));
+                size_t wholeBytes = 0;
+                size_t mostHeld = 0;
+                const auto play = [&](bool decodedFirst) {
+                    engine::AudioEngine audio(context_.files());
+                    audio.setMixThread(mixThread);
+                    audio.setCapture(true);
+                    if (decodedFirst) {
+                        EXPECT_TRUE(audio.preloadEffect(file));
+                        wholeBytes = audio.cachedSoundBytes();
+                    }
+                    EXPECT_TRUE(audio.playBackgroundMusic(file, true));
+                    for (size_t played = 0; played < 4 * kRate; played += step) {
+                        if (played == 70 * step) audio.pauseBackgroundMusic();
+                        if (played == 80 * step) audio.resumeBackgroundMusic();
+                        if (played == 150 * step) audio.playBackgroundMusic(file, true);
+                        audio.advanceFrames(step);
+                        if (!decodedFirst) mostHeld = std::max(mostHeld, audio.musicSampleBytes());
+                    }
+                    return audio.capturedSamples();
+                };
+                const Samples whole = play(true);
+                const Samples streamed = play(false);
+                ASSERT_EQ(streamed.size(), whole.size());
+                EXPECT_TRUE(streamed == whole);
+                EXPECT_GT(rms(streamed, 0.0, 0.1), 0.05);
+                // Frames mixed are let go (the mix thread may lag, so only the frame thread's is bounded):
+                // a few slices of 4096 frames, far under the 3 s tone's whole 264 kB.
+                if (!mixThread && file == kTone) {
+                    EXPECT_LT(mostHeld, 64u * 1024u);
+                    EXPECT_GT(wholeBytes, 4 * mostHeld);
                 }
-                EXPECT_TRUE(audio.playBackgroundMusic(file, true));
-                for (size_t played = 0; played < 4 * kRate; played += step) {
-                    if (played == 70 * step) audio.pauseBackgroundMusic();
-                    if (played == 80 * step) audio.resumeBackgroundMusic();
-                    if (played == 150 * step) audio.playBackgroundMusic(file, true);
-                    audio.advanceFrames(step);
-                }
-                return audio.capturedSamples();
-            };
-            const Samples whole = play(true);
-            const Samples streamed = play(false);
-            ASSERT_EQ(streamed.size(), whole.size());
-            EXPECT_TRUE(streamed == whole);
-            EXPECT_GT(rms(streamed, 0.0, 0.1), 0.05);
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/SceneManager.h"
 #include "engine/director/Transition.h"
 #include "engine/harness/Harness.h"
@@ -196,6 +197,48 @@ TEST(SceneManager, ThePicturesOnlyTheSceneThatLeftShowedLeaveTheCacheAfterItGoes
     EXPECT_EQ(cache.getTextureForKey("unused"), nullptr);
     EXPECT_NE(cache.getTextureForKey("second"), nullptr);
     EXPECT_NE(cache.getTextureForKey("shared"), nullptr);
+}
+
+// Each scene asks for its effects while it is built, before it is asked to come; once the running scene
+// is on its way out (it starts no sound), the effects only it and those before it asked for go, save one
+// still sounding, and come back decoded again when a later scene asks for them.
+TEST(SceneManager, TheEffectsOnlyALeavingSceneAskedForLeaveTheAudioCacheAndComeBackWhenAsked) {
+    const std::string tone = "tone 3s.mp3";
+    const std::string beep = "beep 0.25s.mp3";
+    engine::testing::Harness harness;
+    harness.engine().files().setSearchPaths({AUDIO_FIXTURES_DIR});
+    engine::AudioEngine& audio = harness.engine().audio();
+    engine::SceneManager& scenes = harness.engine().sceneManager();
+    ASSERT_TRUE(audio.decodeEffectAhead(tone));
+    ASSERT_TRUE(audio.decodeEffectAhead(beep));
+    harness.runScene(engine::Scene::create());
+    harness.advanceFrames(2);
+    const size_t both = audio.cachedSoundBytes();
+    ASSERT_GT(both, 0u);
+
+    const unsigned held = audio.playEffect(tone, true);
+    ASSERT_TRUE(audio.decodeEffectAhead(beep));  // the next scene, built, asks for the beep alone
+    scenes.replaceScene(engine::TransitionFade::create(0.5f, engine::Scene::create()));
+    harness.advance(0.25);
+    EXPECT_EQ(audio.cachedSoundBytes(), both) << "a sound a voice plays stays";
+    harness.advance(0.5);
+    audio.stopEffect(held);
+    ASSERT_TRUE(audio.decodeEffectAhead(beep));
+    scenes.replaceScene(engine::Scene::create());
+    harness.advanceFrames(1);
+    const size_t beepOnly = audio.cachedSoundBytes();
+    EXPECT_GT(beepOnly, 0u);
+    EXPECT_LT(beepOnly, both);
+
+    const size_t decodes = audio.callerDecodeCount();
+    ASSERT_TRUE(audio.decodeEffectAhead(tone));  // a later scene asks for it again
+    EXPECT_EQ(audio.callerDecodeCount(), decodes + 1) << "decoded again";
+    EXPECT_EQ(audio.cachedSoundBytes(), both);
+    harness.advanceFrames(1);
+    EXPECT_NE(audio.playEffect(tone), 0u);
+    harness.advanceFrames(1);
+    EXPECT_EQ(harness.trace().count("effect start"), 2u);
+    EXPECT_EQ(harness.trace().count("asked_frame"), 0u) << "every start on the frame it was asked for";
 }
 
 }  // namespace

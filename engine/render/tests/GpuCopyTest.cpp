@@ -7,6 +7,8 @@
 
 #include "RenderFixture.h"
 #include "RenderTestScene.h"
+#include "engine/director/SceneManager.h"
+#include "engine/director/Transition.h"
 #include "engine/platform/Renderer.h"
 
 namespace engine::rendertest {
@@ -142,6 +144,44 @@ TEST_F(GpuCopy, ATextureThatGoesTakesItsCopyAlong) {
     advanceFrames(1);
     EXPECT_EQ(renderer_->lastFrameStats().uploads, 1u);
     EXPECT_TRUE(colorNear(pixelAt(kSpriteAt), kFileColor, 0));
+}
+
+// A scene that a transition has hidden is drawn no more: the GPU copies of the pictures the frame does
+// not draw go before the incoming scene's first frame, those it draws stay, and one shown again later is
+// made again from its file.
+TEST_F(GpuCopy, APictureOnlyTheHiddenOutgoingSceneShowedLosesItsCopyAndComesBackIfShown) {
+    ASSERT_NE(texture_, nullptr);
+    texture_->retain();  // outlives its scene, as a picture a later scene also loads would
+    constexpr Vec2 kSharedAt{700, 300};
+    writePicture("shared.png", solidImage(16, 16, kReplacedColor));
+    const auto shared = [&] {
+        Sprite* sprite = Sprite::create("shared.png");
+        sprite->setPosition(kSharedAt);
+        sprite->setScale(4);
+        return sprite;
+    };
+    SceneManager& scenes = harness_.engine().sceneManager();
+    scenes.getRunningScene()->addChild(shared());
+    advanceFrames(1);
+    Scene* next = Scene::create();
+    next->addChild(shared());
+    auto* fade = TransitionFade::create(0.5f, next);
+    scenes.replaceScene(fade);
+    for (int frame = 0; frame < 60 && fade->getOutScene()->isVisible(); ++frame) advanceFrames(1);
+    ASSERT_FALSE(fade->getOutScene()->isVisible());
+    EXPECT_EQ(renderer_->lastFrameStats().uploads, 0u) << "the picture both scenes show keeps its copy";
+    advanceFrames(30);
+    ASSERT_EQ(scenes.getRunningScene(), next);
+
+    Sprite* back = Sprite::createWithTexture(texture_);
+    back->setPosition(kSpriteAt);
+    back->setScale(4);
+    next->addChild(back);
+    advanceFrames(1);
+    EXPECT_EQ(renderer_->lastFrameStats().uploads, 1u) << "made again";
+    EXPECT_TRUE(colorNear(pixelAt(kSpriteAt), kFileColor, 0));
+    EXPECT_TRUE(colorNear(pixelAt(kSharedAt), kReplacedColor, 0));
+    texture_->release();
 }
 
 }  // namespace
