@@ -478,7 +478,9 @@ void AudioEngine::dropEffectsNotAskedAhead() {
 // --- Clock, device and output ---
 
 void AudioEngine::feedMusic(size_t ahead, size_t maxFrames) {
-    if (!musicStream_) return;
+    // A looping track nobody hears never ends: it waits undecoded, so a run that mixes nothing does not
+    // decode it pass after pass.
+    if (!musicStream_ || (unheard_ && musicBytes_)) return;
     size_t decoded = 0;
     while (true) {
         // The next pass of a loop follows the last frame of this one (a file that gave nothing ends).
@@ -560,6 +562,7 @@ void AudioEngine::mixHeadless(size_t frames) {
                 mixThread_->post();
             }
             if (mixThread_ || unheard_) advanceVoices(voices_, n);
+            if (unheard_) noteMusicMixedLocked(voices_);  // so a track that ends lets go of what it played
             for (const Voice& voice : voices_) {
                 if (voice.finished) ended.push_back({voice.id, voice.music});
             }

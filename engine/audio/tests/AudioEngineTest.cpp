@@ -534,6 +534,34 @@ TEST_F(AudioEngineTest, TheMixThreadMixesTheSameSamplesAndEndsAsTheFrameThread) 
     }
 }
 
+TEST_F(AudioEngineTest, AnUnheardTrackIsDecodedOnlyWhereItsEndMatters) {
+    for (const bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        context_.trace().clear();
+        engine::AudioEngine audio(context_.files());
+        audio.setMixUnheard(true);
+        ASSERT_TRUE(audio.playBackgroundMusic(kTone, loop));
+        size_t mostHeld = 0;
+        for (int frame = 0; frame < 150; ++frame) {
+            audio.advance(1.0 / kFramesPerSecond);
+            mostHeld = std::max(mostHeld, audio.musicSampleBytes());
+        }
+        if (loop) {
+            // Nothing decoded, and it plays on until it is stopped.
+            EXPECT_EQ(mostHeld, 0u);
+            audio.stopBackgroundMusic();
+            EXPECT_EQ(context_.trace().count("music stop"), 1u);
+        } else {
+            // Decoded to find its end, and let go of as it goes.
+            EXPECT_GT(mostHeld, 0u);
+            EXPECT_LT(mostHeld, 64u * 1024u);
+            for (int frame = 0; frame < 60 && context_.trace().count("music stop") == 0; ++frame)
+                audio.advance(1.0 / kFramesPerSecond);
+            EXPECT_EQ(context_.trace().count("music stop file=\"" + kTone + "\" by=end"), 1u);
+        }
+    }
+}
+
 TEST_F(AudioEngineTest, CapturingTheMixOfAnUnheardEngineMixesItFromThenOn) {
     engine::AudioEngine audio(context_.files());
     audio.setMixUnheard(true);
