@@ -6,11 +6,11 @@
 namespace engine {
 
 bool GlesFunctions::load(std::string& missing) {
-#define ENGINE_GLES_LOAD(type, name)                                     \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));         \
-    if (!name) {                                                         \
-        missing = #name;                                                 \
-        return false;                                                    \
+#define ENGINE_GLES_LOAD(type, name)                             \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)); \
+    if (!name) {                                                 \
+        missing = #name;                                         \
+        return false;                                            \
     }
     ENGINE_GLES_FUNCTIONS(ENGINE_GLES_LOAD)
 #undef ENGINE_GLES_LOAD

@@ -1,15 +1,13 @@
 // Depends on: platform/SdlGlesRenderer, platform/SdlSurfaces, platform/SdlGlesFunctions, render/Texture,
-// scene/DrawList, director/SceneManager (design size), log.
+// scene/DrawList, platform/SdlRenderer (a frame's start), log.
 #include "engine/platform/SdlGlesRenderer.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-#include "engine/context/Context.h"
-#include "engine/director/FrameTimes.h"
-#include "engine/director/SceneManager.h"
 #include "engine/log/Log.h"
+#include "engine/platform/SdlRenderer.h"
 
 namespace engine {
 
@@ -67,7 +65,8 @@ struct GlBlend {
 // The factors SDL's renderer draws each pair with: its two built-in modes, and every other pair with
 // alpha accumulating like premultiplied "over".
 GlBlend glBlendOf(BlendFunc blend) {
-    if (blend == BlendFunc::ALPHA) return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    if (blend == BlendFunc::ALPHA)
+        return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     if (blend == BlendFunc::ADDITIVE) return {GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE};
     return {static_cast<GLenum>(blend.src), static_cast<GLenum>(blend.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 }
@@ -213,29 +212,18 @@ bool GlesRenderer::ensureFrameTarget() {
 }
 
 void GlesRenderer::drawFrame(const DrawList& list) {
-    const Size frame = surface_->sizeInPixels();
-    Size design = frame;
-    if (Context* current = Context::currentOrNull()) design = current->sceneManager().getWinSize();
-    drawFrame(list, design);
+    drawFrame(list, currentDesignSize(surface_->sizeInPixels()));
 }
 
 void GlesRenderer::drawFrame(const DrawList& list, Size designSize) {
-    // One frame in flight at most, as on SDL's path.
-    const double waitCpuStart = threadCpuMilliseconds();
-    const double waitMs = frameInFlight_ ? millisecondsOf([&] { finish(); }) : 0.0;
-    const double submitCpuStart = threadCpuMilliseconds();
+    double submitCpuStart = 0;
+    stats_ = waitForFrameInFlight(
+        frameInFlight_, [this] { finish(); }, submitCpuStart);
     ++frameNumber_;
-    stats_ = {};
-    stats_.gpuWaitMs = waitMs;
-    stats_.gpuWaitCpuMs = submitCpuStart - waitCpuStart;
     if (!surface_->makeCurrent() || !ensureFrameTarget()) return;
     submit(list, designSize, frame_, clearColor_);
     drewFrame_ = true;
-    if (mode() == Mode::Window) {
-        showOnWindow();
-    } else {
-        gl_.glFlush();  // the rasteriser starts on this frame while the engine builds the next
-    }
+    if (mode() == Mode::Window) showOnWindow();
     stats_.submitCpuMs = threadCpuMilliseconds() - submitCpuStart;
     frameInFlight_ = true;
     if (frameNumber_ % 60 == 0) evictUnusedTextures();
@@ -287,7 +275,8 @@ bool GlesRenderer::upload(const DrawList& list, Size designSize, int width, int 
     scratchVertices_.resize(vertices.size());
     Vertex* out = scratchVertices_.data();
     for (const Vertex& vertex : vertices) {
-        *out++ = {{vertex.position.x * sx, (designSize.height - vertex.position.y) * sy}, vertex.uv, vertex.color};
+        *out++ = {
+            {vertex.position.x * sx, (designSize.height - vertex.position.y) * sy}, vertex.uv, vertex.color};
     }
     const void* indexData = indices.data();
     size_t indexBytes = indices.size() * sizeof(uint32_t);
@@ -330,7 +319,8 @@ void GlesRenderer::useProgram(Program& program, float width, float height, bool 
     }
     // Pixels to clip space: y grows down the frame texture's rows; a window's rows run the other way.
     const float key[2] = {width, toWindow ? -height : height};
-    if (program.projection == -1 || (program.projectionKey[0] == key[0] && program.projectionKey[1] == key[1]))
+    if (program.projection == -1 ||
+        (program.projectionKey[0] == key[0] && program.projectionKey[1] == key[1]))
         return;
     GLfloat matrix[16] = {};
     matrix[0] = 2.0f / width;
@@ -371,7 +361,8 @@ void GlesRenderer::showOnWindow() {
     currentBlend_.reset();
     gl_.glBindBuffer(GL_ARRAY_BUFFER, 0);
     const auto w = static_cast<float>(frame_.width), h = static_cast<float>(frame_.height);
-    const Vertex corners[4] = {{{0, 0}, {0, 0}, {}}, {{w, 0}, {1, 0}, {}}, {{0, h}, {0, 1}, {}}, {{w, h}, {1, 1}, {}}};
+    const Vertex corners[4] = {
+        {{0, 0}, {0, 0}, {}}, {{w, 0}, {1, 0}, {}}, {{0, h}, {0, 1}, {}}, {{w, h}, {1, 1}, {}}};
     constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
     gl_.glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride, &corners[0].position);
     gl_.glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride, &corners[0].uv);

@@ -170,22 +170,31 @@ bool SdlRenderer::isSoftware() const {
     return rendererName() == "software";
 }
 
-void SdlRenderer::drawFrame(const DrawList& list) {
-    Size design{static_cast<float>(frameWidth_), static_cast<float>(frameHeight_)};
-    if (Context* current = Context::currentOrNull()) design = current->sceneManager().getWinSize();
-    drawFrame(list, design);
-}
-
-void SdlRenderer::drawFrame(const DrawList& list, Size designSize) {
+FrameStats waitForFrameInFlight(bool inFlight, const std::function<void()>& finish, double& submitCpuStart) {
     // One frame in flight at most: the GPU works on the last frame while the engine builds this one,
     // but the driver never queues a backlog of frames (headless, nothing else would ever wait for it).
     const double waitCpuStart = threadCpuMilliseconds();
-    const double waitMs = frameInFlight_ ? millisecondsOf([&] { finish(); }) : 0.0;
-    const double submitCpuStart = threadCpuMilliseconds();
+    FrameStats stats;
+    stats.gpuWaitMs = inFlight ? millisecondsOf(finish) : 0.0;
+    submitCpuStart = threadCpuMilliseconds();
+    stats.gpuWaitCpuMs = submitCpuStart - waitCpuStart;
+    return stats;
+}
+
+Size currentDesignSize(Size fallback) {
+    if (Context* current = Context::currentOrNull()) return current->sceneManager().getWinSize();
+    return fallback;
+}
+
+void SdlRenderer::drawFrame(const DrawList& list) {
+    drawFrame(list, currentDesignSize({static_cast<float>(frameWidth_), static_cast<float>(frameHeight_)}));
+}
+
+void SdlRenderer::drawFrame(const DrawList& list, Size designSize) {
+    double submitCpuStart = 0;
+    stats_ = waitForFrameInFlight(
+        frameInFlight_, [this] { finish(); }, submitCpuStart);
     ++frameNumber_;
-    stats_ = {};
-    stats_.gpuWaitMs = waitMs;
-    stats_.gpuWaitCpuMs = submitCpuStart - waitCpuStart;
     surface_->makeCurrent();
     if (!ensureFrameTexture()) return;
     if (frameTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);

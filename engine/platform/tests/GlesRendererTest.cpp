@@ -58,8 +58,8 @@ std::string firstDifference(const Image& a, const Image& b) {
         for (int x = 0; x < a.width; ++x) {
             const Color4B p = a.pixel(x, y), q = b.pixel(x, y);
             if (!(p == q)) {
-                return formatString("(%d, %d): %u %u %u %u against %u %u %u %u", x, y, p.r, p.g, p.b, p.a, q.r,
-                                    q.g, q.b, q.a);
+                return formatString("(%d, %d): %u %u %u %u against %u %u %u %u", x, y, p.r, p.g, p.b, p.a,
+                                    q.r, q.g, q.b, q.a);
             }
         }
     }
@@ -131,41 +131,55 @@ TEST_P(SameFrame, BothPathsDrawTheSameBytes) {
 }
 
 const FrameCase kFrames[] = {
-    {"textured, turned and tinted", 96, 64, {96, 64},
+    {"textured, turned and tinted",
+     96,
+     64,
+     {96, 64},
      [](DrawList& list, const std::vector<Texture*>& t) {
          addSquare(list, t[0], BlendFunc::ALPHA, {40.3f, 30.7f}, 21.5f, 17, {255, 200, 120, 230});
          addSquare(list, t[1], BlendFunc::ALPHA, {70, 20}, 9, 0, {255, 255, 255, 255});
      }},
-    {"untextured, a colour per corner", 96, 64, {96, 64},
+    {"untextured, a colour per corner",
+     96,
+     64,
+     {96, 64},
      [](DrawList& list, const std::vector<Texture*>&) {
          addSquare(list, nullptr, BlendFunc::ALPHA, {48, 32}, 25, 33, {250, 10, 60, 180});
      }},
-    {"textured and untextured in turn, alpha and additive", 96, 64, {96, 64},
+    {"textured and untextured in turn, alpha and additive",
+     96,
+     64,
+     {96, 64},
      [](DrawList& list, const std::vector<Texture*>& t) {
          addSquare(list, t[0], BlendFunc::ALPHA, {30, 30}, 20, 5, {255, 255, 255, 255});
          addSquare(list, nullptr, BlendFunc::ADDITIVE, {40, 34}, 14, 40, {40, 80, 200, 160});
          addSquare(list, t[1], BlendFunc::PREMULTIPLIED, {50, 30}, 18, 75, {200, 200, 200, 200});
          addSquare(list, t[0], BlendFunc::ADDITIVE, {60, 36}, 12, 60, {255, 128, 64, 255});
      }},
-    {"stretched onto a frame of another shape", 80, 45, {64, 64},
+    {"stretched onto a frame of another shape",
+     80,
+     45,
+     {64, 64},
      [](DrawList& list, const std::vector<Texture*>& t) {
          addSquare(list, t[0], BlendFunc::ALPHA, {32, 32}, 20.25f, 10, {255, 255, 255, 255});
          addSquare(list, nullptr, BlendFunc::ALPHA, {10, 50}, 6, 0, {0, 255, 0, 128});
      }},
-    {"over the frame's edges and wholly off it", 64, 48, {64, 48},
+    {"over the frame's edges and wholly off it",
+     64,
+     48,
+     {64, 48},
      [](DrawList& list, const std::vector<Texture*>& t) {
          addSquare(list, t[0], BlendFunc::ALPHA, {2, 46}, 15, 30, {255, 255, 255, 255});
          addSquare(list, t[1], BlendFunc::ALPHA, {200, 20}, 10, 0, {255, 255, 255, 255});
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(GlesRenderer, SameFrame, ::testing::ValuesIn(kFrames),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(GlesRenderer, SameFrame, ::testing::ValuesIn(kFrames), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    return name;
+});
 
 TEST_F(BothPaths, EveryBlendPairBlendsTheSame) {
     // One frame, a cell per pair: source factors along x, destination factors along y, each cell a
