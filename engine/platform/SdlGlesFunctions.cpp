@@ -8,7 +8,7 @@ namespace engine {
 bool GlesFunctions::load(std::string& missing) {
 #define ENGINE_GLES_LOAD(type, name)                             \
     name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)); \
-    if (!name) {                                                 \
+    if ((name) == nullptr) {                                     \
         missing = #name;                                         \
         return false;                                            \
     }

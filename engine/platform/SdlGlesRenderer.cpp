@@ -17,6 +17,12 @@ constexpr uint64_t kEvictAfterFrames = 300;
 constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kTexCoordAttribute = 1;
 constexpr GLuint kColorAttribute = 2;
+constexpr auto kVertexStride = static_cast<GLsizei>(sizeof(Vertex));
+
+// GL ES 2 takes a place in the bound buffer as a pointer of that many bytes.
+const void* bufferOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
 
 constexpr const char* kVertexShader = R"(uniform mat4 u_projection;
 attribute vec2 a_position;
@@ -260,7 +266,7 @@ void GlesRenderer::submit(const DrawList& list, Size designSize, const Target& t
         useProgram(name ? textured_ : solid_, width, height, false);
         applyBlend(batch.blend);
         gl_.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), indexType,
-                           reinterpret_cast<const void*>(batch.firstIndex * indexSize));
+                           bufferOffset(batch.firstIndex * indexSize));
         ++stats_.drawCalls;
         stats_.triangles += batch.indexCount / 3;
     }
@@ -300,13 +306,12 @@ bool GlesRenderer::upload(const DrawList& list, Size designSize, int width, int 
     };
     fill(GL_ARRAY_BUFFER, vertexBuffer_, vertexCapacity_, scratchVertices_.data(), vertexBytes);
     fill(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_, indexCapacity_, indexData, indexBytes);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    gl_.glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    gl_.glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-    gl_.glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    gl_.glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, kVertexStride,
+                              bufferOffset(offsetof(Vertex, position)));
+    gl_.glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, kVertexStride,
+                              bufferOffset(offsetof(Vertex, uv)));
+    gl_.glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
+                              bufferOffset(offsetof(Vertex, color)));
     stats_.vertices += static_cast<uint32_t>(vertices.size());
     stats_.vertexBytes += static_cast<uint32_t>(vertexBytes + indexBytes);
     return true;
@@ -363,10 +368,10 @@ void GlesRenderer::showOnWindow() {
     const auto w = static_cast<float>(frame_.width), h = static_cast<float>(frame_.height);
     const Vertex corners[4] = {
         {{0, 0}, {0, 0}, {}}, {{w, 0}, {1, 0}, {}}, {{0, h}, {0, 1}, {}}, {{w, h}, {1, 1}, {}}};
-    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    gl_.glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride, &corners[0].position);
-    gl_.glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride, &corners[0].uv);
-    gl_.glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &corners[0].color);
+    gl_.glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, kVertexStride, &corners[0].position);
+    gl_.glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, kVertexStride, &corners[0].uv);
+    gl_.glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
+                              &corners[0].color);
     gl_.glBindTexture(GL_TEXTURE_2D, frame_.texture);
     boundTexture_ = frame_.texture;
     useProgram(textured_, w, h, true);
