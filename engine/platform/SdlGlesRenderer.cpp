@@ -34,6 +34,7 @@ void main()
 {
     v_texCoord = a_texCoord;
     gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    gl_PointSize = 1.0;
     v_color = a_color;
 }
 )";
