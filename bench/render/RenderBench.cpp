@@ -4,9 +4,12 @@
 // Reports:
 //   BuildFrame        the engine's own CPU work up to the submission: visit, transforms, vertex and
 //                     batch building (us per frame; "ns_per_sprite")
-//   FullFrame         that plus the backend's submission and the GPU finishing the frame (llvmpipe)
-//   BareMinimum       the same triangles handed straight to SDL, one call per batch, each with the blend
-//                     mode the engine draws that batch with, same GPU wait
+//   FullFrame         that plus the backend's submission and the GPU finishing the frame (llvmpipe), on
+//                     the renderer the engine draws with (our GL ES 2 path, or SDL's with
+//                     ENGINE_RENDER_PATH=sdl)
+//   BareMinimum       the same triangles handed straight to SDL's renderer (one of its own beside the
+//                     engine's), one call per batch, each with the blend mode the engine draws that batch
+//                     with, same GPU wait
 //   "main_cpu_us"     (FullFrame, BareMinimum) the main thread's CPU per frame up to the GPU wait: what
 //                     the engine costs the frame thread, against bare SDL
 //   the summary line  full / bare ratio of whole frames (goal: within 1.15; the rasteriser dominates
@@ -38,11 +41,12 @@ constexpr int kParticleSystems = 5;
 
 struct BenchScene {
     BenchScene() : harness(options()) {
-        engine::SdlRenderer::Options backend;
-        backend.mode = std::getenv("ENGINE_SOFTWARE_RENDERER") ? engine::SdlRenderer::Mode::Software
-                                                               : engine::SdlRenderer::Mode::Headless;
-        auto created = engine::SdlRenderer::create(backend);
+        engine::Renderer::Options backend;
+        backend.mode = std::getenv("ENGINE_SOFTWARE_RENDERER") ? engine::Renderer::Mode::Software
+                                                               : engine::Renderer::Mode::Headless;
+        auto created = engine::Renderer::create(backend);
         renderer = created.get();
+        bareRenderer = engine::SdlRenderer::create(backend);
         harness.engine().sceneManager().setRenderBackend(std::move(created));
         scene = engine::Scene::create();
         scene->retain();
@@ -101,7 +105,8 @@ struct BenchScene {
     }
 
     engine::testing::Harness harness;
-    engine::SdlRenderer* renderer = nullptr;
+    engine::Renderer* renderer = nullptr;
+    std::unique_ptr<engine::SdlRenderer> bareRenderer;  // the bare baseline's SDL renderer
     engine::Node* scene = nullptr;
 };
 
@@ -149,7 +154,7 @@ double threadCpuSeconds() {
 std::unique_ptr<engine::bench::BareSdlFrame> bareFrame(BenchScene& bench) {
     engine::DrawList list;
     bench.build(list);
-    return std::make_unique<engine::bench::BareSdlFrame>(*bench.renderer, list, engine::Size(1024, 768));
+    return std::make_unique<engine::bench::BareSdlFrame>(*bench.bareRenderer, list, engine::Size(1024, 768));
 }
 
 // Each returns the main thread's CPU seconds up to the GPU wait.
@@ -157,7 +162,7 @@ double drawBare(BenchScene& bench, engine::bench::BareSdlFrame& bare) {
     const double begin = threadCpuSeconds();
     bare.submit();
     const double cpu = threadCpuSeconds() - begin;
-    bench.renderer->finish();
+    bench.bareRenderer->finish();
     return cpu;
 }
 

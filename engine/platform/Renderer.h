@@ -3,7 +3,8 @@
 // (which also gives the window's events), a headless surface for tests, benchmarks and screenshots, or
 // a software frame with no video device at all. The design space is stretched exact-fit onto the frame
 // (x and y independently, y flipped: design y grows upwards). At most one frame is in flight: each
-// frame first waits for the GPU to finish the one before. The desktop's renderer is SdlRenderer.
+// frame first waits for the GPU to finish the one before. The desktop's renderers are GlesRenderer (our
+// own GL ES 2 path) and SdlRenderer (SDL's renderer, and its software renderer where there is no GL).
 // Depends on: platform/RenderBackend, platform/Surface, platform/GLContextAttrs (the surface's bits),
 // platform/Image.
 #pragma once
@@ -79,6 +80,10 @@ public:
     // headless or software frame (no events).
     virtual Surface& surface() = 0;
 };
+
+// Whether windows and headless surfaces draw through our own GL ES 2 renderer rather than SDL's
+// (ENGINE_RENDER_PATH=sdl picks SDL's, =gles ours); where ours finds no GL ES 2 context, SDL's draws.
+bool drawsThroughOwnGles();
 
 // Whether the platform's renderer can blend with the pair on a GPU (every GL factor the particle files
 // name); where it cannot, it draws with normal alpha instead.

@@ -7,12 +7,14 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/context/Context.h"
 #include "engine/director/FrameTimes.h"
 #include "engine/director/SceneManager.h"
 #include "engine/log/Log.h"
+#include "engine/platform/SdlGlesRenderer.h"
 #include "engine/render/QuadClip.h"
 
 namespace engine {
@@ -20,6 +22,9 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kEvictAfterFrames = 300;
+// Whether a window or headless surface draws through our own GL ES 2 path when ENGINE_RENDER_PATH
+// does not say ("sdl": SDL's renderer; anything else: ours).
+constexpr bool kOwnGlesByDefault = true;
 // SDL's GL ES 2 queue holds one vertex per index: two floats of position, four bytes of colour and two
 // floats of texture coordinates.
 constexpr uint32_t kSdlVertexBytes = 4 * sizeof(float) + 4;
@@ -84,7 +89,18 @@ bool isBlendFuncSupported(BlendFunc blend) {
 }
 
 std::unique_ptr<Renderer> Renderer::create(const Options& options) {
+    if (options.mode != Mode::Software && drawsThroughOwnGles()) {
+        std::string whyNot;
+        if (std::unique_ptr<GlesRenderer> own = GlesRenderer::create(options, whyNot)) return own;
+        log("renderer: our GL ES 2 path has no context (%s); drawing through SDL's renderer", whyNot.c_str());
+    }
     return SdlRenderer::create(options);
+}
+
+bool drawsThroughOwnGles() {
+    const char* path = std::getenv("ENGINE_RENDER_PATH");
+    if (!path || !*path) return kOwnGlesByDefault;
+    return std::strcmp(path, "sdl") != 0;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(const Options& options) {
@@ -110,6 +126,7 @@ SdlRenderer::SdlRenderer(std::unique_ptr<SdlSurface> surface)
     : surface_(std::move(surface)), mode_(surface_->mode()), renderer_(surface_->renderer()) {}
 
 SdlRenderer::~SdlRenderer() {
+    surface_->makeCurrent();
     for (auto& [id, entry] : textures_) {
         if (entry->owner) entry->owner->detachGpuCopy();
         if (entry->texture) SDL_DestroyTexture(entry->texture);
@@ -153,22 +170,32 @@ bool SdlRenderer::isSoftware() const {
     return rendererName() == "software";
 }
 
-void SdlRenderer::drawFrame(const DrawList& list) {
-    Size design{static_cast<float>(frameWidth_), static_cast<float>(frameHeight_)};
-    if (Context* current = Context::currentOrNull()) design = current->sceneManager().getWinSize();
-    drawFrame(list, design);
-}
-
-void SdlRenderer::drawFrame(const DrawList& list, Size designSize) {
+FrameStats waitForFrameInFlight(bool inFlight, const std::function<void()>& finish, double& submitCpuStart) {
     // One frame in flight at most: the GPU works on the last frame while the engine builds this one,
     // but the driver never queues a backlog of frames (headless, nothing else would ever wait for it).
     const double waitCpuStart = threadCpuMilliseconds();
-    const double waitMs = frameInFlight_ ? millisecondsOf([&] { finish(); }) : 0.0;
-    const double submitCpuStart = threadCpuMilliseconds();
+    FrameStats stats;
+    stats.gpuWaitMs = inFlight ? millisecondsOf(finish) : 0.0;
+    submitCpuStart = threadCpuMilliseconds();
+    stats.gpuWaitCpuMs = submitCpuStart - waitCpuStart;
+    return stats;
+}
+
+Size currentDesignSize(Size fallback) {
+    if (Context* current = Context::currentOrNull()) return current->sceneManager().getWinSize();
+    return fallback;
+}
+
+void SdlRenderer::drawFrame(const DrawList& list) {
+    drawFrame(list, currentDesignSize({static_cast<float>(frameWidth_), static_cast<float>(frameHeight_)}));
+}
+
+void SdlRenderer::drawFrame(const DrawList& list, Size designSize) {
+    double submitCpuStart = 0;
+    stats_ = waitForFrameInFlight(
+        frameInFlight_, [this] { finish(); }, submitCpuStart);
     ++frameNumber_;
-    stats_ = {};
-    stats_.gpuWaitMs = waitMs;
-    stats_.gpuWaitCpuMs = submitCpuStart - waitCpuStart;
+    surface_->makeCurrent();
     if (!ensureFrameTexture()) return;
     if (frameTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);
     submit(list, designSize, frameWidth_, frameHeight_, clearColor_);
@@ -330,6 +357,7 @@ void SdlRenderer::evictUnusedTextures() {
 
 Image SdlRenderer::readFrame() {
     if (!drewFrame_) return {};
+    surface_->makeCurrent();
     Image image = Image::blank(frameWidth_, frameHeight_);
     if (frameTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);
     const int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
@@ -345,6 +373,7 @@ Image SdlRenderer::readFrame() {
 std::optional<Image> SdlRenderer::renderToImage(const DrawList& list, Size designSize, int width, int height,
                                                 Color4B clear) {
     if (width <= 0 || height <= 0) return std::nullopt;
+    surface_->makeCurrent();
     FrameStats saved = stats_;
     Image image = Image::blank(width, height);
     int result = -1;
@@ -396,6 +425,7 @@ std::optional<Image> SdlRenderer::renderToImage(const DrawList& list, Size desig
 void SdlRenderer::finish() {
     frameInFlight_ = false;
     if (!drewFrame_) return;
+    surface_->makeCurrent();
     // Reading one pixel waits for every draw before it.
     uint8_t pixel[4];
     SDL_Rect one{0, 0, 1, 1};

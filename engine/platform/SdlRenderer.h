@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,12 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
+
+// What both of the desktop's renderers do as a frame starts: wait (through `finish`) for the frame in
+// flight, if any, and count that wait; `submitCpuStart` is the thread's CPU time the submission starts at.
+FrameStats waitForFrameInFlight(bool inFlight, const std::function<void()>& finish, double& submitCpuStart);
+// The scene manager's design size, or the fallback where no engine context is current.
+Size currentDesignSize(Size fallback);
 
 class SdlRenderer : public Renderer, private GpuTextureOwner {
 public:

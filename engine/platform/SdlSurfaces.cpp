@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/log/Log.h"
 #include "engine/platform/SdlWindowEvents.h"
@@ -23,6 +24,31 @@ bool startVideo(const char* driver) {
     return true;
 }
 
+// The EGL driver stays loaded for the life of the process: loading it again for every surface (each
+// test makes one) costs time, and Mesa's start-up allocations would read as leaks once it is unloaded.
+bool pinEglLibrary() {
+    static const bool pinned = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        return SDL_GL_LoadLibrary(nullptr) == 0;
+    }();
+    return pinned;
+}
+
+void askForGlSurface(const GLContextAttrs& gl) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, gl.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, gl.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, gl.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, gl.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, gl.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, gl.stencilBits);
+}
+
+void askForGles2() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+}
+
 class SdlWindow : public SdlSurface {
 public:
     SdlWindow(int width, int height) : SdlSurface(width, height) {}
@@ -38,12 +64,7 @@ public:
         }
         Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         // The surface the application asked for; without it when the driver cannot give that.
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, options.gl.redBits);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, options.gl.greenBits);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, options.gl.blueBits);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, options.gl.alphaBits);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.gl.depthBits);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, options.gl.stencilBits);
+        askForGlSurface(options.gl);
         renderer_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_ACCELERATED);
         if (!renderer_) {
             SDL_GL_ResetAttributes();
@@ -54,6 +75,7 @@ public:
             logError("renderer: cannot create a renderer for the window: %s", SDL_GetError());
             return false;
         }
+        rememberGlContext();
         return true;
     }
 
@@ -95,14 +117,7 @@ public:
         if (std::getenv("ENGINE_SOFTWARE_RENDERER")) return false;
         if (!startVideo("offscreen")) return false;
         videoInitialised_ = true;
-        // The EGL driver stays loaded for the life of the process: loading it again for every surface
-        // (each test makes one) costs time, and Mesa's start-up allocations would read as leaks once it
-        // is unloaded.
-        static const bool pinned = [] {
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-            return SDL_GL_LoadLibrary(nullptr) == 0;
-        }();
-        if (!pinned) logError("renderer: cannot load the EGL library: %s", SDL_GetError());
+        if (!pinEglLibrary()) logError("renderer: cannot load the EGL library: %s", SDL_GetError());
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
         window_ = SDL_CreateWindow(options.title.c_str(), 0, 0, width_, height_,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -116,6 +131,7 @@ public:
             logError("renderer: no GLES2 renderer offscreen: %s", SDL_GetError());
             return false;
         }
+        rememberGlContext();
         return true;
     }
 
@@ -162,6 +178,119 @@ std::unique_ptr<SdlSurface> SdlSurface::open(Renderer::Mode mode, const Renderer
             return opened<SdlSoftwareFrame>(options);
     }
     return nullptr;
+}
+
+std::unique_ptr<SdlGlSurface> SdlGlSurface::open(Renderer::Mode mode, const Renderer::Options& options,
+                                                 std::string& whyNot) {
+    std::unique_ptr<SdlGlSurface> surface(
+        new SdlGlSurface(mode, std::max(1, options.width), std::max(1, options.height)));
+    bool opened = false;
+    if (mode == Renderer::Mode::Window) {
+        opened = surface->openWindow(options, whyNot);
+    } else if (mode == Renderer::Mode::Headless) {
+        opened = surface->openHeadless(options, whyNot);
+    } else {
+        whyNot = "a software frame has no GL";
+    }
+    if (!opened) return nullptr;
+    return surface;
+}
+
+bool SdlGlSurface::openWindow(const Renderer::Options& options, std::string& whyNot) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        whyNot = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+    videoInitialised_ = true;
+    askForGlSurface(options.gl);
+    askForGles2();
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                               height_, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        whyNot = std::string("no GL window: ") + SDL_GetError();
+        return false;
+    }
+    if (!makeContext(whyNot)) return false;
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    return true;
+}
+
+bool SdlGlSurface::openHeadless(const Renderer::Options& options, std::string& whyNot) {
+    if (std::getenv("ENGINE_SOFTWARE_RENDERER")) {
+        whyNot = "ENGINE_SOFTWARE_RENDERER is set";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        whyNot = std::string("no offscreen video: ") + SDL_GetError();
+        return false;
+    }
+    videoInitialised_ = true;
+    if (!pinEglLibrary()) {
+        whyNot = std::string("no EGL library: ") + SDL_GetError();
+        return false;
+    }
+    askForGles2();
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), 0, 0, width_, height_, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window_) {
+        whyNot = std::string("no offscreen EGL surface: ") + SDL_GetError();
+        return false;
+    }
+    return makeContext(whyNot);
+}
+
+bool SdlGlSurface::makeContext(std::string& whyNot) {
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        whyNot = std::string("no context: ") + SDL_GetError();
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+        whyNot = std::string("the context cannot be made current: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool SdlGlSurface::makeCurrent() {
+    if (SDL_GL_GetCurrentContext() == context_ && SDL_GL_GetCurrentWindow() == window_) return true;
+    if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+        logError("renderer: cannot make the GL ES 2 context current: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+Size SdlGlSurface::sizeInPixels() const {
+    int width = width_, height = height_;
+    if (mode_ == Renderer::Mode::Window) SDL_GL_GetDrawableSize(window_, &width, &height);
+    return {static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
+}
+
+std::unique_ptr<EventSource> SdlGlSurface::makeEventSource() {
+    if (mode_ != Renderer::Mode::Window) return std::make_unique<NoEvents>();
+    return std::make_unique<SdlWindowEvents>(window_, [this] { return sizeInPixels(); });
+}
+
+void SdlGlSurface::swap() {
+    if (mode_ == Renderer::Mode::Window) SDL_GL_SwapWindow(window_);
+}
+
+SdlGlSurface::~SdlGlSurface() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlSurface::rememberGlContext() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0)
+        glContext_ = SDL_GL_GetCurrentContext();
+}
+
+void SdlSurface::makeCurrent() {
+    if (glContext_ && SDL_GL_GetCurrentContext() != glContext_) SDL_GL_MakeCurrent(window_, glContext_);
 }
 
 SdlSurface::~SdlSurface() {
