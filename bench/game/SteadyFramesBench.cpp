@@ -113,6 +113,10 @@ const bool kSteadyFramesRegistered = [] {
     return true;
 }();
 
+// Frames per figure: each cold frame first writes a buffer larger than the cache (milliseconds), so the
+// share counts frames rather than running for the benchmark's minimum time.
+constexpr int64_t kShareFrames = 1200;
+
 // cold_caches:1 starts each frame with cold caches (as after a submission), cold_caches:0 with the
 // caches as the frame before left them.
 gamebench::BeforeFrame cachesBefore(const benchmark::State& state) {
@@ -139,12 +143,14 @@ BENCHMARK_CAPTURE(careShare, busiest, birthcare_test::Task::Bed, 1.5, 2.0)
     ->ArgName("cold_caches")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(kShareFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(careShare, rocking, birthcare_test::Task::Rocking, 0.2, 2.5)
     ->Name("EngineShare/BirthCareRocking")
     ->ArgName("cold_caches")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(kShareFrames)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_DeliveryRoomBornShare(benchmark::State& state) {
@@ -165,6 +171,7 @@ BENCHMARK(BM_DeliveryRoomBornShare)
     ->ArgName("cold_caches")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(kShareFrames)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
