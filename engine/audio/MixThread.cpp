@@ -1,7 +1,17 @@
 // Depends on: audio/MixThread.
 #include "engine/audio/MixThread.h"
 
+#include <chrono>
+
 namespace engine {
+
+namespace {
+// The thread is woken once a few blocks wait, as a device's callback runs once a buffer and not once a
+// frame: a wake is a system call on the frame thread. Blocks left waiting are mixed within the
+// longest wait anyway, and flush() wakes the thread at once.
+constexpr size_t kBlocksPerWake = 4;
+constexpr auto kLongestWait = std::chrono::milliseconds(50);
+}  // namespace
 
 MixThread::MixThread(Mix mix)
     : mix_(std::move(mix)), thread_([this](const std::stop_token& stop) { work(stop); }) {}
@@ -28,16 +38,19 @@ MixBlock& MixThread::next() {
 
 void MixThread::post() {
     if (!filling_) return;
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
         queued_.push_back(filling_);
+        wake = queued_.size() >= kBlocksPerWake;
     }
     filling_ = nullptr;
-    wake_.notify_one();
+    if (wake) wake_.notify_one();
 }
 
 void MixThread::flush() {
     std::unique_lock lock(mutex_);
+    wake_.notify_one();
     done_.wait(lock, [this] { return queued_.empty() && !running_; });
 }
 
@@ -45,8 +58,10 @@ void MixThread::work(const std::stop_token& stop) {
     std::vector<MixBlock*> taken;
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, stop, [this] { return !queued_.empty(); });
-        if (queued_.empty()) return;  // asked to stop with nothing left
+        if (!wake_.wait_for(lock, stop, kLongestWait, [this] { return !queued_.empty(); })) {
+            if (stop.stop_requested()) return;  // asked to stop with nothing left
+            continue;
+        }
         taken.swap(queued_);
         running_ = true;
         lock.unlock();
