@@ -10,6 +10,9 @@ namespace {
 // frame: a wake is a system call on the frame thread. Blocks left waiting are mixed within the
 // longest wait anyway, and flush() wakes the thread at once.
 constexpr size_t kBlocksPerWake = 4;
+// Frames that run faster than the mix (headless, back to back) wait for a block once this many are out,
+// as a frame waits on a full device buffer, instead of making blocks without end.
+constexpr size_t kMostBlocks = 2 * kBlocksPerWake;
 constexpr auto kLongestWait = std::chrono::milliseconds(50);
 }  // namespace
 
@@ -23,7 +26,11 @@ MixThread::~MixThread() {
 
 MixBlock& MixThread::next() {
     {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (free_.empty() && blocks_.size() >= kMostBlocks) {
+            wake_.notify_one();
+            done_.wait(lock, [this] { return !free_.empty(); });
+        }
         if (!free_.empty()) {
             filling_ = free_.back();
             free_.pop_back();
@@ -73,7 +80,7 @@ void MixThread::work(const std::stop_token& stop) {
         free_.insert(free_.end(), taken.begin(), taken.end());
         taken.clear();
         running_ = false;
-        if (queued_.empty()) done_.notify_all();
+        done_.notify_all();  // a block is free again; flush() checks for itself whether all are mixed
     }
 }
 

@@ -33,8 +33,11 @@ public:
     MixThread(const MixThread&) = delete;
     MixThread& operator=(const MixThread&) = delete;
 
-    // A block to fill, then hand over with post(); frame thread only, one at a time.
+    // A block to fill, then hand over with post(); frame thread only, one at a time. Waits for the thread
+    // to free one when every block is out (a few), so it must not be called holding a lock the mix takes.
     MixBlock& next();
+    // How many blocks were ever made.
+    size_t blocksMade() const { return blocks_.size(); }
     void post();
     // Blocks until every block posted before the call has been mixed.
     void flush();
