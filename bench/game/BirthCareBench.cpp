@@ -5,6 +5,7 @@
 //    both skeletons playing, the bed's Zs, the mother's Zs, the small burst and the big burst going
 //    (the second after the baby is put to bed), in µs and as a share of the 16.7 ms frame budget;
 //  - BirthCareRockingFrame: the same while the baby is rocked (hearts rising, the arms and baby moving).
+// Both frames run twice: gpu_idle:0 as the frame loop runs them, gpu_idle:1 with the GPU idle.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -37,6 +38,12 @@ void BM_BirthCareBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_BirthCareBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// gpu_idle:1 waits for the GPU's frame before outside the timed part, gpu_idle:0 does not (the GPU
+// still rasterises the frame before while this one is built, as the frame loop runs).
+gamebench::BeforeFrame gpuBefore(const benchmark::State& state) {
+    return state.range(0) != 0 ? gamebench::BeforeFrame::GpuIdle : gamebench::BeforeFrame::Nothing;
+}
+
 // Frames from `from` seconds after the task for `seconds`, the scene played again when they run out.
 void frameCost(benchmark::State& state, birthcare_test::Task task, double from, double seconds) {
     std::unique_ptr<birthcare_test::Play> play = drawnPlay();
@@ -50,7 +57,7 @@ void frameCost(benchmark::State& state, birthcare_test::Task task, double from, 
     replay();
     const auto frames = static_cast<uint64_t>(seconds * 60);
     uint64_t left = frames;
-    gamebench::FrameMeter meter(scenes);
+    gamebench::FrameMeter meter(scenes, gpuBefore(state));
     for (auto _ : state) {
         if (left-- == 0) {
             state.PauseTiming();
@@ -58,7 +65,7 @@ void frameCost(benchmark::State& state, birthcare_test::Task task, double from, 
             left = frames;
             state.ResumeTiming();
         }
-        meter.step();
+        meter.step(state);
     }
     meter.report(state);
 }
@@ -66,11 +73,11 @@ void frameCost(benchmark::State& state, birthcare_test::Task task, double from, 
 void BM_BirthCareBusiestFrame(benchmark::State& state) {
     frameCost(state, birthcare_test::Task::Bed, 1.5, 2.0);
 }
-BENCHMARK(BM_BirthCareBusiestFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BirthCareBusiestFrame)->ArgName("gpu_idle")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BirthCareRockingFrame(benchmark::State& state) {
     frameCost(state, birthcare_test::Task::Rocking, 0.2, 2.5);
 }
-BENCHMARK(BM_BirthCareRockingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BirthCareRockingFrame)->ArgName("gpu_idle")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

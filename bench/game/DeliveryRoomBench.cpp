@@ -2,7 +2,8 @@
 //  - DeliveryRoomBuild: building the room (scene, rig with its two skeletons, furniture) and its first
 //    drawn frame (ms);
 //  - DeliveryRoomBornFrame: one frame (update + draw) once the baby is born, with both skeletons
-//    playing, the cry looping and the button pulsing, in µs and as a share of the 16.7 ms budget.
+//    playing, the cry looping and the button pulsing, in µs and as a share of the 16.7 ms budget;
+//    gpu_idle:1 waits for the GPU's frame before outside the timed part, gpu_idle:0 does not.
 #include <benchmark/benchmark.h>
 
 #include "GameBench.h"
@@ -43,12 +44,13 @@ void BM_DeliveryRoomBornFrame(benchmark::State& state) {
     engine::SceneManager& scenes = drawn.harness.engine().sceneManager();
     scenes.replaceScene(Phase3_OperationRoomView::createScene());
     drawn.harness.advance(17.0);
-    gamebench::FrameMeter meter(scenes);
+    gamebench::FrameMeter meter(
+        scenes, state.range(0) != 0 ? gamebench::BeforeFrame::GpuIdle : gamebench::BeforeFrame::Nothing);
     for (auto _ : state) {
-        meter.step();
+        meter.step(state);
     }
     meter.report(state);
 }
-BENCHMARK(BM_DeliveryRoomBornFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeliveryRoomBornFrame)->ArgName("gpu_idle")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

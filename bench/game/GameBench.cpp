@@ -1,6 +1,8 @@
 // Depends on: bench/game/GameBench, the game's start hook, engine harness, scene manager, SDL renderer.
 #include "GameBench.h"
 
+#include <cstring>
+
 #include "AllocationCounter.h"
 #include "MarevelleMain.h"
 #include "engine/director/Application.h"
@@ -67,7 +69,29 @@ FrameCost LaunchedGame::step() {
     return cost;
 }
 
-void FrameMeter::step() {
+namespace {
+// Larger than the last-level cache of the machines the figures come from (32 MiB here).
+constexpr size_t kColdBufferBytes = size_t{64} << 20;
+}  // namespace
+
+FrameMeter::FrameMeter(engine::SceneManager& scenes, BeforeFrame before) : scenes_(scenes), before_(before) {
+    if (before_ == BeforeFrame::ColdCaches) coldBuffer_.resize(kColdBufferBytes);
+}
+
+void FrameMeter::prepare(benchmark::State& state) {
+    if (before_ == BeforeFrame::Nothing) return;
+    state.PauseTiming();
+    if (before_ == BeforeFrame::GpuIdle) {
+        if (auto* renderer = dynamic_cast<engine::Renderer*>(scenes_.renderBackend())) renderer->finish();
+    } else {
+        std::memset(coldBuffer_.data(), ++coldFill_, coldBuffer_.size());
+        benchmark::ClobberMemory();
+    }
+    state.ResumeTiming();
+}
+
+void FrameMeter::step(benchmark::State& state) {
+    prepare(state);
     const benchalloc::AllocationScope allocations;
     const double cpuStart = engine::threadCpuMilliseconds();
     totalMs_ += engine::millisecondsOf([&] { scenes_.mainLoop(engine::testing::Harness::kFrame); });
@@ -75,7 +99,10 @@ void FrameMeter::step() {
     allocations_ += allocations.count();
     ++frames_;
     const auto* renderer = dynamic_cast<const engine::Renderer*>(scenes_.renderBackend());
-    if (!renderer) return;
+    if (!renderer) {
+        engineCpuMs_ += cpuMs;
+        return;
+    }
     const engine::FrameStats& stats = renderer->lastFrameStats();
     engineCpuMs_ += cpuMs - stats.submitCpuMs - stats.gpuWaitCpuMs;
     submitMs_ += stats.submitCpuMs;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/director/FrameTimes.h"
 #include "engine/harness/Harness.h"
@@ -60,22 +61,39 @@ private:
     std::unique_ptr<engine::Application> app_;
 };
 
+// What a frame meter does before each frame, outside its clocks and the benchmark's timing.
+enum class BeforeFrame {
+    Nothing,
+    // Waits until the GPU has finished the frame before, so the frame's engine part runs while the GPU
+    // (llvmpipe, on every core here) is idle, as beside a phone's GPU, which takes no CPU core.
+    GpuIdle,
+    // Writes a buffer larger than the last-level cache, so the frame starts with cold caches, as it does
+    // after a submission and the driver's work on the same core.
+    ColdCaches,
+};
+
 // Frames of 1/60 s stepped one at a time and timed; reported as means per frame:
 //   "us_per_frame"   the whole frame loop's wall time, "budget_percent" its share of the 16.7 ms budget;
 //   the frame in three: "engine_cpu_us" (the frame thread's CPU time for update, visit, the draw list:
-//   everything up to the submission), "submit_cpu_us" (its CPU time handing the batches to the GPU and
-//   flushing them to the driver) and "gpu_wait_us" (wall time waiting for the GPU to finish the frame
-//   before); CPU time, so that a loaded machine's time slicing stays out of the first two;
-//   "draw_calls", "vertices" and "vertex_bytes" uploaded, as the renderer counts them; "allocs_per_frame",
-//   the heap allocations the frame thread made.
+//   everything up to the submission; without a render backend, the whole frame's CPU time),
+//   "submit_cpu_us" (its CPU time handing the batches to the GPU and flushing them to the driver) and
+//   "gpu_wait_us" (wall time waiting for the GPU to finish the frame before); CPU time, so that a
+//   loaded machine's time slicing stays out of the first two; "draw_calls", "vertices" and
+//   "vertex_bytes" uploaded, as the renderer counts them; "allocs_per_frame", the heap allocations the
+//   frame thread made.
 class FrameMeter {
 public:
-    explicit FrameMeter(engine::SceneManager& scenes) : scenes_(scenes) {}
-    void step();
+    explicit FrameMeter(engine::SceneManager& scenes, BeforeFrame before = BeforeFrame::Nothing);
+    void step(benchmark::State& state);
     void report(benchmark::State& state) const;
 
 private:
+    void prepare(benchmark::State& state);
+
     engine::SceneManager& scenes_;
+    BeforeFrame before_;
+    std::vector<uint8_t> coldBuffer_;
+    uint8_t coldFill_ = 0;
     double totalMs_ = 0;
     double engineCpuMs_ = 0;
     double submitMs_ = 0;

@@ -5,7 +5,9 @@
 //  - SteadyFrame/<scene>: a stretch of the scene where nothing starts or ends (µs, allocations per
 //    frame; a steady frame should allocate nothing);
 //  - EngineShare/<frame>: the heaviest frames of bench_game (BirthCareBusiestFrame,
-//    BirthCareRockingFrame, DeliveryRoomBornFrame) without their submission.
+//    BirthCareRockingFrame, DeliveryRoomBornFrame) without their submission, each twice: with the
+//    caches as the frame before left them (cold_caches:0) and cold (cold_caches:1), as the drawn frame
+//    finds them after its submission and the driver's work.
 // The scene is started again each time its stretch runs out, outside the timed part.
 #include <benchmark/benchmark.h>
 
@@ -58,10 +60,11 @@ private:
 
 // Steps `frames` frames per stretch, calling `restart` (untimed) before each stretch.
 void meterStretches(benchmark::State& state, engine::SceneManager& scenes, uint64_t frames,
-                    const std::function<void()>& restart) {
+                    const std::function<void()>& restart,
+                    gamebench::BeforeFrame before = gamebench::BeforeFrame::Nothing) {
     restart();
     uint64_t left = frames;
-    gamebench::FrameMeter meter(scenes);
+    gamebench::FrameMeter meter(scenes, before);
     for (auto _ : state) {
         if (left-- == 0) {
             state.PauseTiming();
@@ -69,7 +72,7 @@ void meterStretches(benchmark::State& state, engine::SceneManager& scenes, uint6
             left = frames;
             state.ResumeTiming();
         }
-        meter.step();
+        meter.step(state);
     }
     meter.report(state);
 }
@@ -110,23 +113,44 @@ const bool kSteadyFramesRegistered = [] {
     return true;
 }();
 
+// Frames per figure: each cold frame first writes a buffer larger than the cache (milliseconds), so the
+// share counts frames rather than running for the benchmark's minimum time.
+constexpr int64_t kShareFrames = 1200;
+
+// cold_caches:1 starts each frame with cold caches (as after a submission), cold_caches:0 with the
+// caches as the frame before left them.
+gamebench::BeforeFrame cachesBefore(const benchmark::State& state) {
+    return state.range(0) != 0 ? gamebench::BeforeFrame::ColdCaches : gamebench::BeforeFrame::Nothing;
+}
+
 // The birth care's heaviest frames, played with the tests' player as BirthCareBench plays them.
 void careShare(benchmark::State& state, birthcare_test::Task task, double from, double seconds) {
     engine::testing::Harness::Options options;
     options.drawing = true;
     birthcare_test::Play play(options);
-    meterStretches(state, play.harness.engine().sceneManager(), static_cast<uint64_t>(seconds * 60), [&] {
-        play.start();
-        play.advanceTo(3.5);
-        play.doTasksUpTo(task);
-        play.advance(from);
-    });
+    meterStretches(
+        state, play.harness.engine().sceneManager(), static_cast<uint64_t>(seconds * 60),
+        [&] {
+            play.start();
+            play.advanceTo(3.5);
+            play.doTasksUpTo(task);
+            play.advance(from);
+        },
+        cachesBefore(state));
 }
 BENCHMARK_CAPTURE(careShare, busiest, birthcare_test::Task::Bed, 1.5, 2.0)
     ->Name("EngineShare/BirthCareBusiest")
+    ->ArgName("cold_caches")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kShareFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(careShare, rocking, birthcare_test::Task::Rocking, 0.2, 2.5)
     ->Name("EngineShare/BirthCareRocking")
+    ->ArgName("cold_caches")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kShareFrames)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_DeliveryRoomBornShare(benchmark::State& state) {
@@ -138,10 +162,16 @@ void BM_DeliveryRoomBornShare(benchmark::State& state) {
     engine::SceneManager& scenes = harness.engine().sceneManager();
     scenes.replaceScene(Phase3_OperationRoomView::createScene());
     harness.advance(17.0);
-    gamebench::FrameMeter meter(scenes);
-    for (auto _ : state) meter.step();
+    gamebench::FrameMeter meter(scenes, cachesBefore(state));
+    for (auto _ : state) meter.step(state);
     meter.report(state);
 }
-BENCHMARK(BM_DeliveryRoomBornShare)->Name("EngineShare/DeliveryRoomBorn")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeliveryRoomBornShare)
+    ->Name("EngineShare/DeliveryRoomBorn")
+    ->ArgName("cold_caches")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kShareFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -44,7 +44,7 @@ void sceneFrames(benchmark::State& state, uint64_t sceneFrames) {
             startFrame = scenes.getTotalFrames();
             state.ResumeTiming();
         }
-        meter.step();
+        meter.step(state);
     }
     meter.report(state);
 }

@@ -551,14 +551,15 @@ void AudioEngine::mixHeadless(size_t frames) {
         feedMusic(n, SIZE_MAX);
         std::vector<Ended> ended;
         if (!mixThread_ && !unheard_) mixCopy(voices_, levels_, n, capture_);
+        // Outside the lock: taking a block may wait for the mix thread, which mixes under it.
+        MixBlock* block = mixThread_ && !unheard_ ? &mixThread_->next() : nullptr;
         {
             std::lock_guard lock(mutex_);
-            if (mixThread_ && !unheard_) {
-                MixBlock& block = mixThread_->next();
-                block.voices.assign(voices_.begin(), voices_.end());
-                block.levels = levels_;
-                block.frames = n;
-                block.capture = capture_;
+            if (block) {
+                block->voices.assign(voices_.begin(), voices_.end());
+                block->levels = levels_;
+                block->frames = n;
+                block->capture = capture_;
                 mixThread_->post();
             }
             if (mixThread_ || unheard_) advanceVoices(voices_, n);

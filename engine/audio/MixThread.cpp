@@ -1,7 +1,20 @@
 // Depends on: audio/MixThread.
 #include "engine/audio/MixThread.h"
 
+#include <chrono>
+
 namespace engine {
+
+namespace {
+// The thread is woken once a few blocks wait, as a device's callback runs once a buffer and not once a
+// frame: a wake is a system call on the frame thread. Blocks left waiting are mixed within the
+// longest wait anyway, and flush() wakes the thread at once.
+constexpr size_t kBlocksPerWake = 4;
+// Frames that run faster than the mix (headless, back to back) wait for a block once this many are out,
+// as a frame waits on a full device buffer, instead of making blocks without end.
+constexpr size_t kMostBlocks = 2 * kBlocksPerWake;
+constexpr auto kLongestWait = std::chrono::milliseconds(50);
+}  // namespace
 
 MixThread::MixThread(Mix mix)
     : mix_(std::move(mix)), thread_([this](const std::stop_token& stop) { work(stop); }) {}
@@ -13,7 +26,11 @@ MixThread::~MixThread() {
 
 MixBlock& MixThread::next() {
     {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (free_.empty() && blocks_.size() >= kMostBlocks) {
+            wake_.notify_one();
+            done_.wait(lock, [this] { return !free_.empty(); });
+        }
         if (!free_.empty()) {
             filling_ = free_.back();
             free_.pop_back();
@@ -28,16 +45,19 @@ MixBlock& MixThread::next() {
 
 void MixThread::post() {
     if (!filling_) return;
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
         queued_.push_back(filling_);
+        wake = queued_.size() >= kBlocksPerWake;
     }
     filling_ = nullptr;
-    wake_.notify_one();
+    if (wake) wake_.notify_one();
 }
 
 void MixThread::flush() {
     std::unique_lock lock(mutex_);
+    wake_.notify_one();
     done_.wait(lock, [this] { return queued_.empty() && !running_; });
 }
 
@@ -45,8 +65,10 @@ void MixThread::work(const std::stop_token& stop) {
     std::vector<MixBlock*> taken;
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, stop, [this] { return !queued_.empty(); });
-        if (queued_.empty()) return;  // asked to stop with nothing left
+        if (!wake_.wait_for(lock, stop, kLongestWait, [this] { return !queued_.empty(); })) {
+            if (stop.stop_requested()) return;  // asked to stop with nothing left
+            continue;
+        }
         taken.swap(queued_);
         running_ = true;
         lock.unlock();
@@ -58,7 +80,7 @@ void MixThread::work(const std::stop_token& stop) {
         free_.insert(free_.end(), taken.begin(), taken.end());
         taken.clear();
         running_ = false;
-        if (queued_.empty()) done_.notify_all();
+        done_.notify_all();  // a block is free again; flush() checks for itself whether all are mixed
     }
 }
 
