@@ -13,7 +13,6 @@ namespace engine {
 
 namespace {
 
-constexpr uint64_t kEvictAfterFrames = 300;
 constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kTexCoordAttribute = 1;
 constexpr GLuint kColorAttribute = 2;
@@ -448,11 +447,7 @@ void GlesRenderer::textureGone(void* copy) {
 }
 
 void GlesRenderer::evictUnusedTextures() {
-    std::vector<uint64_t> unused;
-    for (const auto& [id, entry] : textures_) {
-        if (frameNumber_ - entry->lastUsedFrame > kEvictAfterFrames) unused.push_back(id);
-    }
-    for (uint64_t id : unused) dropCopy(id);
+    for (uint64_t id : copiesUnusedAt(textures_, frameNumber_)) dropCopy(id);
 }
 
 Image GlesRenderer::readFrame() {

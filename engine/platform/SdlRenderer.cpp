@@ -21,7 +21,6 @@ namespace engine {
 
 namespace {
 
-constexpr uint64_t kEvictAfterFrames = 300;
 // Whether a window or headless surface draws through our own GL ES 2 path when ENGINE_RENDER_PATH
 // does not say ("sdl": SDL's renderer; anything else: ours).
 constexpr bool kOwnGlesByDefault = true;
@@ -346,13 +345,7 @@ SDL_Texture* SdlRenderer::gpuTexture(const Texture* texture) {
 }
 
 void SdlRenderer::evictUnusedTextures() {
-    // A copy nobody drew for a while goes (it is made again if needed); the backend holds no reference,
-    // so "remove unused textures" in the cache still works.
-    std::vector<uint64_t> unused;
-    for (const auto& [id, entry] : textures_) {
-        if (frameNumber_ - entry->lastUsedFrame > kEvictAfterFrames) unused.push_back(id);
-    }
-    for (uint64_t id : unused) dropCopy(id);
+    for (uint64_t id : copiesUnusedAt(textures_, frameNumber_)) dropCopy(id);
 }
 
 Image SdlRenderer::readFrame() {

@@ -30,6 +30,17 @@ namespace engine {
 FrameStats waitForFrameInFlight(bool inFlight, const std::function<void()>& finish, double& submitCpuStart);
 // The scene manager's design size, or the fallback where no engine context is current.
 Size currentDesignSize(Size fallback);
+// The ids of the GPU copies nobody drew for the last 300 frames: they go (the backend holds no reference,
+// so "remove unused textures" in the cache still works) and are made again if needed.
+template <typename Copies>
+std::vector<uint64_t> copiesUnusedAt(const Copies& copies, uint64_t frameNumber) {
+    constexpr uint64_t kEvictAfterFrames = 300;
+    std::vector<uint64_t> unused;
+    for (const auto& [id, entry] : copies) {
+        if (frameNumber - entry->lastUsedFrame > kEvictAfterFrames) unused.push_back(id);
+    }
+    return unused;
+}
 
 class SdlRenderer : public Renderer, private GpuTextureOwner {
 public:
